@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   std::size_t replayed = 0;
   for (const auto& path : files) {
-    // stderr: the target sends standard output to /dev/null.
+    // stderr: the target sends standard output to the null device.
     std::fprintf(stderr, "replaying %s\n", path.string().c_str());
     if (!replay_file(path)) return 1;
     ++replayed;

@@ -29,6 +29,8 @@
 #include "bitmap/bitmap_image.h"
 #include "job/convert_entry.h"
 #include "job/job_scanner.h"
+#include "platform/buffer.h"
+#include "platform/files.h"
 #include "tiles/listing.h"
 #include "tiles/tile_encoder.h"
 
@@ -57,7 +59,7 @@ struct fuzz_outputs {
 
 struct output_devices {
   fuzz_outputs null;
-  fuzz_outputs full;  // listing file null when /dev/full cannot be opened
+  fuzz_outputs full;  // listing file null where there is no /dev/full
 };
 
 // Opened once: reopening the devices for every input would only cost time.
@@ -65,10 +67,11 @@ output_devices& devices_once() {
   static output_devices* devices = [] {
     // Every rejected entry prints a message; the fuzzer's own output must stay
     // readable.
-    if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+    const char* null_device = tilecut::platform::null_device;
+    if (!std::freopen(null_device, "w", stdout)) std::abort();
     auto* made = new output_devices;
-    if (tilecut::create_listing(made->null.array_listing, "/dev/null") != 0) std::abort();
-    made->null.fr_file = std::fopen("/dev/null", "wb");
+    if (tilecut::create_listing(made->null.array_listing, null_device) != 0) std::abort();
+    made->null.fr_file = std::fopen(null_device, "wb");
     if (!made->null.fr_file) std::abort();
     if (tilecut::create_listing(made->full.array_listing, "/dev/full") == 0) {
       made->full.fr_file = std::fopen("/dev/full", "wb");
@@ -130,9 +133,10 @@ void split_input(const std::uint8_t* data, std::size_t size, std::string& job_li
     bitmap_at = size < fixed_header_size ? size : fixed_header_size;
   }
   image.size = size - bitmap_at;
-  // An allocation of exactly the file's size, so that any read past the end
-  // of the bitmap is caught.
-  image.bytes.reset(new std::uint8_t[image.size == 0 ? 1 : image.size]);
+  // An allocation of exactly the file's size (under the sanitizers, which the
+  // fuzzer always has), so that any read past the end of the bitmap is caught.
+  image.bytes = tilecut::platform::allocate_buffer(image.size, false);
+  if (!image.bytes) std::abort();
   if (image.size > 0) std::memcpy(image.bytes.get(), data + bitmap_at, image.size);
 }
 

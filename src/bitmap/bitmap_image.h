@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
+
+#include "platform/buffer.h"
 
 namespace tilecut {
 
 // The bytes of one bitmap file, exactly as stored, in one allocation.
 struct bitmap_image {
-  std::unique_ptr<std::uint8_t[]> bytes;
+  platform::byte_buffer bytes;
   std::size_t size = 0;
 
   std::span<const std::uint8_t> view() const { return {bytes.get(), size}; }

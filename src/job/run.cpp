@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "job/convert_entry.h"
 #include "job/job_scanner.h"
+#include "platform/files.h"
 #include "tiles/listing.h"
 
 namespace tilecut {
@@ -26,11 +27,6 @@ bool read_job_list(std::string& contents) {
   const bool read_whole = std::ferror(file) == 0;
   std::fclose(file);
   return read_whole;
-}
-
-std::FILE* create_fr_file(const std::string& name) {
-  if (name.find('\0') != std::string::npos) return nullptr;
-  return std::fopen(name.c_str(), "wb");
 }
 
 // The FR file of one entry, closed when the entry ends. A failed close loses
@@ -53,6 +49,8 @@ struct fr_file_scope {
 }  // namespace
 
 int run() {
+  // Messages are bytes: no CR may be added before their LF.
+  platform::set_binary_stdout();
   std::string contents;
   if (!read_job_list(contents)) {
     report(messages::job_list_missing);
@@ -72,7 +70,7 @@ int run() {
     const bool binary_mode = is_binary_mode(entry.output_name);
     fr_file_scope fr{nullptr, entry.output_name};
     if (binary_mode) {
-      fr.file = create_fr_file(entry.output_name);
+      fr.file = platform::create_file(entry.output_name);
       if (!fr.file) {
         report(messages::cannot_create, entry.output_name);
         status = status_failed;

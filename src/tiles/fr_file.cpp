@@ -1,62 +1,11 @@
 #include "tiles/fr_file.h"
 
 #include <algorithm>
-#include <new>
 
 #include "common/byte_order.h"
 #include "common/messages.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace tilecut {
-namespace {
-
-using fr_bytes = std::unique_ptr<std::uint8_t[], fr_bytes_free>;
-
-// A zeroed buffer. A large one is mapped from the system on a 2 MiB boundary
-// with huge pages asked for before its first touch: one page fault then maps
-// 2 MiB rather than 4 KiB (the faults of a fresh 4 MiB buffer cost more than
-// encoding its tiles), and the mapping comes zeroed without a pass to clear it.
-fr_bytes allocate_zeroed(std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t huge_page = std::size_t{1} << 21;
-  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  if (size >= huge_page && page > 0 && huge_page % page == 0) {
-    // Room to slide to the boundary; the slack on either side is given back.
-    const std::size_t reserved = size + huge_page;
-    void* mapped =
-        mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return fr_bytes(nullptr, fr_bytes_free{});
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t{huge_page - 1};
-    const std::size_t length = (size + page - 1) / page * page;
-    if (aligned > start) munmap(mapped, aligned - start);
-    if (start + reserved > aligned + length) {
-      munmap(reinterpret_cast<void*>(aligned + length), start + reserved - (aligned + length));
-    }
-    auto* bytes = reinterpret_cast<std::uint8_t*>(aligned);
-    // Only a hint: a refusal leaves ordinary pages.
-    madvise(bytes, length, MADV_HUGEPAGE);
-    return fr_bytes(bytes, fr_bytes_free{length});
-  }
-#endif
-  return fr_bytes(new (std::nothrow) std::uint8_t[size](), fr_bytes_free{});
-}
-
-}  // namespace
-
-void fr_bytes_free::operator()(std::uint8_t* bytes) const {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (mapped_length != 0) {
-    munmap(bytes, mapped_length);
-    return;
-  }
-#endif
-  delete[] bytes;
-}
 
 std::int64_t output_size(std::uint16_t bit_count, std::int32_t width, std::int32_t height) {
   const std::int64_t bytes_per_column = bit_count == 1 ? 1 : 2;
@@ -71,8 +20,10 @@ int setup_fr_buffer(fr_buffer& fr, std::uint16_t bit_count, std::int32_t width, 
     report(messages::out_of_memory);
     return -1;
   }
-  // Zeroed: body bytes the walk does not reach are 0.
-  fr.bytes = allocate_zeroed(static_cast<std::size_t>(size));
+  // Zeroed: body bytes the walk does not reach are 0. A large file's buffer
+  // comes from the system with huge pages: the faults of a fresh 4 MiB buffer
+  // otherwise cost more than encoding its tiles.
+  fr.bytes = platform::allocate_buffer(static_cast<std::size_t>(size), true);
   if (!fr.bytes) {
     report(messages::out_of_memory);
     return -1;

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "platform/cpu.h"
+#include "platform/files.h"
 
-#if defined(__SSE2__)
+#if defined(TILECUT_HAVE_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -36,7 +38,7 @@ void flush_if_full(listing& out) {
   while (out.buffer.size() >= block_size) write_front(out, block_size);
 }
 
-#if defined(__SSE2__)
+#if defined(TILECUT_HAVE_SSE2)
 
 // Upper-case hex digits of sixteen values 0 to 15.
 __m128i hex_digits(__m128i values) {
@@ -101,7 +103,7 @@ int create_listing(listing& out, const std::string& name) {
   out.failed = false;
   out.buffer.clear();
   out.buffer.reserve(block_size + 4096);
-  out.file = name.find('\0') == std::string::npos ? std::fopen(name.c_str(), "wb") : nullptr;
+  out.file = platform::create_file(name);
   if (!out.file) return -1;
   // The listing buffers its own text in large blocks; stdio's buffer would
   // only hide a failing write until the close.

@@ -1,16 +1,17 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/cpu.h"
 #include "tiles/tile_encoder.h"
 
-#if defined(__SSE2__)
+#if defined(TILECUT_HAVE_SSE2)
 #include <emmintrin.h>
 #endif
 
 namespace tilecut {
 namespace {
 
-#if defined(__SSE2__)
+#if defined(TILECUT_HAVE_SSE2)
 
 // The four colour indices as bytes to compare sixteen pixels with at once.
 struct colour_vectors {
@@ -92,7 +93,7 @@ void encode_tile_strip_fast(const std::uint8_t* top_left, std::ptrdiff_t step,
                             std::uint8_t* out) {
   constexpr std::size_t tile_bytes = tile_size * 2;
   std::size_t t = 0;
-#if defined(__SSE2__)
+#if defined(TILECUT_HAVE_SSE2)
   if constexpr (std::endian::native == std::endian::little) {
     const colour_vectors c = vectors_of(colours);
     for (; t + 2 <= tile_count; t += 2) {

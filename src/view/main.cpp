@@ -1,8 +1,10 @@
 #include <CLI/CLI.hpp>
 
+#include "platform/files.h"
 #include "view/view_run.h"
 
 int main(int argc, char** argv) {
+  tilecut::platform::set_binary_stdout();
   tilecut::view_options options;
   CLI::App app{"Draws the tiles that tilecut wrote as a picture.", "tilecut-view"};
   app.add_option("file", options.input, "An FR tile file, or a listing such as output.txt")

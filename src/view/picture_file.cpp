@@ -1,12 +1,9 @@
 #include "view/picture_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "view/view_messages.h"
 
 namespace tilecut {
@@ -22,30 +19,21 @@ bool ends_with_ignoring_case(const std::string& name, std::string_view ending) {
   return true;
 }
 
-// Creates a new file, hidden, in the directory of `name`; -1 when none can be.
-int create_temporary(const std::string& name, std::string& temporary) {
+// Creates a new file, hidden, in the directory of `name`; null when none can be.
+std::FILE* create_temporary(const std::string& name, std::string& temporary) {
   const std::filesystem::path target(name);
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string.
   std::string base = ".";
   base += target.filename().string();
   base += ".tmp-";
-  base += std::to_string(getpid());
+  base += std::to_string(platform::process_id());
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = (target.parent_path() / (base + "-" + std::to_string(attempt))).string();
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    bool exists = false;
+    std::FILE* file = platform::create_new_file(temporary, exists);
+    if (file || !exists) return file;
   }
-  return -1;
-}
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(done));
-  }
-  return true;
+  return nullptr;
 }
 
 int cannot_write(const std::string& name) {
@@ -63,12 +51,12 @@ picture_format format_of(const std::string& name) {
 
 int write_whole_file(const std::string& name, std::span<const std::uint8_t> bytes) {
   std::string temporary;
-  const int fd = create_temporary(name, temporary);
-  if (fd < 0) return cannot_write(name);
-  const bool written = write_all(fd, bytes);
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), name.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  std::FILE* file = create_temporary(name, temporary);
+  if (!file) return cannot_write(name);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed || !platform::replace_file(temporary, name)) {
+    platform::remove_file(temporary);
     return cannot_write(name);
   }
   return 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "view/fr_reader.h"
 #include "view/listing_reader.h"
 #include "view/picture_file.h"
@@ -16,7 +17,7 @@ namespace tilecut {
 namespace {
 
 int read_input(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  std::FILE* file = platform::open_for_reading(name);
   if (!file) {
     report(view_messages::file_missing, name);
     return -1;
@@ -64,14 +65,15 @@ std::string picture_stem(const std::string& array_name, std::set<std::string>& t
   return stem;
 }
 
+// A name that would reach outside the directory, or that Windows reads as a
+// path or a stream (a\b, c:b), is refused on every system alike.
 bool names_a_file(const std::string& array_name) {
-  return array_name != "." && array_name != ".." && array_name.find('/') == std::string::npos;
+  return array_name != "." && array_name != ".." &&
+         array_name.find_first_of("/\\:") == std::string::npos;
 }
 
 int draw_every_array(const std::vector<tile_array>& arrays, const view_options& options) {
-  std::error_code error;
-  std::filesystem::create_directories(options.output, error);
-  if (!std::filesystem::is_directory(options.output, error)) {
+  if (!platform::make_directories(options.output)) {
     report(view_messages::cannot_write, options.output);
     return view_status_failed;
   }

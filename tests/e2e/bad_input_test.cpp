@@ -1,7 +1,6 @@
 // Bad bitmaps, bad regions and failing outputs: each gets its message, is
 // skipped, and leaves the other entries' output whole.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -225,6 +224,7 @@ TEST(BadInput, UncreatableListingEndsTheRun) {
 }
 
 TEST(BadInput, FailedWritesAreReportedOncePerFile) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail every write";
   tilecut_test::temp_dir dir;
   dir.write("good.bmp", good_bitmap());
   std::filesystem::create_symlink("/dev/full", dir.path() / "output.txt");

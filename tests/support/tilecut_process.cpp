@@ -1,78 +1,47 @@
 #include "support/tilecut_process.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+
+#include "support/native_process.h"
 
 namespace tilecut_test {
+namespace {
 
-temp_dir::temp_dir() {
-  std::random_device seed;
-  const auto base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    path_ = base / ("tilecut-test-" + std::to_string(seed()));
-    if (std::filesystem::create_directory(path_)) return;
+#if !defined(_WIN32)
+
+// The build's emulator command, words separated by ';' (as CMake lists are),
+// empty for a native build.
+std::vector<std::string> emulator_words() {
+  std::vector<std::string> words;
+  const std::string_view list = TILECUT_EMULATOR;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t end = std::min(list.find(';', at), list.size());
+    if (end > at) words.emplace_back(list.substr(at, end - at));
+    at = end + 1;
   }
-  throw std::runtime_error("cannot make a temporary directory");
+  return words;
 }
 
-temp_dir::~temp_dir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+#endif
 
-void temp_dir::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + name);
-}
-
-std::optional<std::string> temp_dir::read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+}  // namespace
 
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit) {
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    if (file_size_limit > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // a failing write returns EFBIG instead
-      const rlimit limit{file_size_limit, file_size_limit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
+  if (file_size_limit > 0 && !can_limit_file_size) {
+    throw std::logic_error("no file size limit on this system");
   }
-  close(pipe_ends[1]);
-  run_result result;
-  char block[4096];
-  ssize_t got = 0;
-  while ((got = read(pipe_ends[0], block, sizeof block)) > 0) {
-    result.output.append(block, static_cast<std::size_t>(got));
-  }
-  close(pipe_ends[0]);
-  int wait_status = 0;
-  waitpid(child, &wait_status, 0);
-  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-  return result;
+#if !defined(_WIN32)
+  // A test under qemu-user cannot start a program for another CPU by itself.
+  // (A Windows test starts Windows programs itself, even under Wine, so the
+  // emulator that runs the tests is not needed for tilecut there.)
+  std::vector<std::string> emulator = emulator_words();
+  words.insert(words.begin(), emulator.begin(), emulator.end());
+#endif
+  return run_native(dir, words, file_size_limit);
 }
 
 run_result run_tilecut(const temp_dir& dir) { return run_program(dir, {TILECUT_BINARY}); }

@@ -1,38 +1,31 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace tilecut_test {
-
-// A fresh directory under the system's temporary directory, removed at the end.
-class temp_dir {
- public:
-  temp_dir();
-  ~temp_dir();
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const;
-  // The file's bytes, or nothing when it does not exist.
-  std::optional<std::string> read(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
 
 struct run_result {
   int status = -1;     // exit status, or -1 when the process did not exit normally
   std::string output;  // everything written to standard output
 };
 
-// Runs a program (its path first, then its arguments) in the directory. A
-// file_size_limit above 0 caps the size of any file it writes (RLIMIT_FSIZE,
-// SIGXFSZ ignored), so that a write fails part way.
+// Whether run_program can cap the size of the files a program writes
+// (RLIMIT_FSIZE): not on Windows.
+#if defined(_WIN32)
+inline constexpr bool can_limit_file_size = false;
+#else
+inline constexpr bool can_limit_file_size = true;
+#endif
+
+// Runs a program (its path first, then its arguments) in the directory, through
+// the build's emulator when it has one (a cross build run under qemu-user).
+// A file_size_limit above 0 caps the size of any file it writes (RLIMIT_FSIZE,
+// SIGXFSZ ignored), so that a write fails part way; only where
+// can_limit_file_size.
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit = 0);
 

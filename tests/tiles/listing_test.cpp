@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "support/cp932.h"
@@ -53,6 +54,7 @@ TEST(Listing, KeepsEveryLineOfALargeListing) {
 }
 
 TEST(Listing, ReportsAFailedWriteOnce) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail every write";
   listing out;
   ASSERT_EQ(create_listing(out, "/dev/full"), 0);
   out.name = "output.txt";

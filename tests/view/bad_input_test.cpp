@@ -140,9 +140,26 @@ TEST(BadInput, PrintsOneMessageFailsAndLeavesNoPicture) {
        {"o.txt", "-o", "pics"},
        "a/b は画像の名前にできません",
        {"o.txt", "pics"}},
+      {"array name with a backslash",
+       {{"o.txt", tilecut_test::reference_array("a\\b", {1, 2, 3, 4, 5, 6, 7, 8})}},
+       {},
+       {"o.txt", "-o", "pics"},
+       "a\\b は画像の名前にできません",
+       {"o.txt", "pics"}},
+      {"array name with a colon",
+       {{"o.txt", tilecut_test::reference_array("c:b", {1, 2, 3, 4, 5, 6, 7, 8})}},
+       {},
+       {"o.txt", "-o", "pics"},
+       "c:b は画像の名前にできません",
+       {"o.txt", "pics"}},
   };
+  std::string skipped;
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.file_size_limit > 0 && !tilecut_test::can_limit_file_size) {
+      skipped += std::string(" \"") + c.what + "\"";
+      continue;
+    }
     tilecut_test::temp_dir dir;
     for (const auto& [name, bytes] : c.files) dir.write(name, bytes);
     for (const std::string& name : c.directories)
@@ -152,6 +169,7 @@ TEST(BadInput, PrintsOneMessageFailsAndLeavesNoPicture) {
     EXPECT_EQ(result.output, tilecut_test::cp932(c.message + "\n"));
     EXPECT_EQ(view_test::paths_in(dir), c.after);
   }
+  if (!skipped.empty()) GTEST_SKIP() << "no file size limit on this system for" << skipped;
 }
 
 TEST(BadInput, CommandLineErrorsAndHelp) {

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/buffer.h"
+
+// Files, standard output and processes: the calls that differ between POSIX
+// and Windows, with one side for each (files_posix.cpp, files_windows.cpp).
+//
+// File names are bytes, as the job list and the command line give them. On
+// POSIX they are used as they are. On Windows a name that is valid UTF-8 is
+// read as UTF-8, any other as the system's ANSI code page, and the file is
+// opened through the wide-character API: a job list saved as UTF-8 and a
+// Shift_JIS one on a Japanese system both work. A name holding a NUL byte
+// names no file: it would open the shorter name before the NUL.
+namespace tilecut::platform {
+
+// The null device, which swallows what is written to it.
+#if defined(_WIN32)
+inline constexpr const char* null_device = "NUL";
+#else
+inline constexpr const char* null_device = "/dev/null";
+#endif
+
+// Puts standard output in binary mode, so that a line end is written as LF
+// alone; to be called once, before anything is printed.
+void set_binary_stdout();
+
+// Opens an existing file, not a directory, for reading in binary mode; null
+// when it cannot be.
+std::FILE* open_for_reading(std::string_view name);
+
+// Creates the file, or truncates an existing one, for writing in binary mode;
+// null when it cannot be.
+std::FILE* create_file(std::string_view name);
+
+// Creates a file that must not exist yet, for writing in binary mode. Null when
+// it cannot be; `exists` then says whether the name was taken.
+std::FILE* create_new_file(std::string_view name, bool& exists);
+
+// Renames `from` to `to`, replacing a file of that name. False on failure.
+bool replace_file(std::string_view from, std::string_view to);
+
+// Removes a file; false on failure.
+bool remove_file(std::string_view name);
+
+bool is_directory(std::string_view name);
+
+// Makes the directory and any missing parents; true when it then exists.
+bool make_directories(std::string_view name);
+
+// This process's id, to make names unique among processes.
+std::uint64_t process_id();
+
+enum class read_status { read, missing, too_large, no_memory };
+
+// Reads a whole file into one buffer (from allocate_buffer). `missing` when it
+// cannot be opened or read, or is a directory; `too_large` when it holds more
+// than size_limit bytes; `no_memory` when no buffer can be had.
+read_status read_whole_file(std::string_view name, std::size_t size_limit, byte_buffer& bytes,
+                            std::size_t& size);
+
+}  // namespace tilecut::platform

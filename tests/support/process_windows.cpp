@@ -1,0 +1,128 @@
+// run_native on Windows: CreateProcessW with standard output on a pipe.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "support/native_process.h"
+
+namespace tilecut_test {
+namespace {
+
+// Test words are ASCII or UTF-8, which is what tilecut's own names are read as.
+std::wstring wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(count), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), count);
+  return out;
+}
+
+// One argument quoted as the C runtime splits a command line: backslashes
+// are literal unless they precede a quote.
+void append_quoted(std::wstring& line, const std::wstring& word) {
+  line += L'"';
+  std::size_t backslashes = 0;
+  for (const wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote escaped.
+    line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    line += c;
+  }
+  // Before the closing quote too.
+  line.append(2 * backslashes, L'\\');
+  line += L'"';
+}
+
+struct handle {
+  HANDLE value = nullptr;
+  ~handle() {
+    if (value && value != INVALID_HANDLE_VALUE) CloseHandle(value);
+  }
+};
+
+// An inheritable handle to the null device, for the child's standard input.
+HANDLE open_null_device() {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, OPEN_EXISTING, 0, nullptr);
+}
+
+// Standard error is shared with the test, as on POSIX; the null device when
+// the test has none that can be inherited.
+HANDLE inheritable_stderr() {
+  HANDLE duplicate = nullptr;
+  if (DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
+                      &duplicate, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
+    return duplicate;
+  }
+  return open_null_device();
+}
+
+}  // namespace
+
+run_result run_native(const temp_dir& dir, const std::vector<std::string>& words,
+                      std::uint64_t /*file_size_limit: refused by run_program*/) {
+  // The program's path taken from the test's directory, not the child's.
+  const std::wstring program = std::filesystem::absolute(wide(words.at(0))).wstring();
+  std::wstring line;
+  append_quoted(line, program);
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    line += L' ';
+    append_quoted(line, wide(words[i]));
+  }
+
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  handle read_end;
+  handle write_end;
+  if (!CreatePipe(&read_end.value, &write_end.value, &inherit, 0)) {
+    throw std::runtime_error("CreatePipe failed");
+  }
+  // Only the child's end is inherited.
+  SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0);
+  handle input{open_null_device()};
+  handle error{inheritable_stderr()};
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.value;
+  startup.hStdOutput = write_end.value;
+  startup.hStdError = error.value;
+  PROCESS_INFORMATION process{};
+  const std::wstring directory = dir.path().wstring();
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      directory.c_str(), &startup, &process)) {
+    throw std::runtime_error("CreateProcessW failed for " + words[0]);
+  }
+  handle child{process.hProcess};
+  handle thread{process.hThread};
+  // The child holds its own copy now; ours must go for the pipe to end.
+  CloseHandle(write_end.value);
+  write_end.value = nullptr;
+
+  run_result result;
+  char block[4096];
+  DWORD got = 0;
+  while (ReadFile(read_end.value, block, sizeof block, &got, nullptr) && got > 0) {
+    result.output.append(block, got);
+  }
+  WaitForSingleObject(child.value, INFINITE);
+  DWORD code = 0;
+  // A crash ends the process with an exception code, not an exit status.
+  if (GetExitCodeProcess(child.value, &code) && code <= 255) result.status = static_cast<int>(code);
+  return result;
+}
+
+}  // namespace tilecut_test
