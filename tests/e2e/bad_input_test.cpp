@@ -182,6 +182,9 @@ TEST(BadInput, OversizedImagesAreRefusedBeforeAllocation) {
   const auto huge = dir.path() / "huge.bmp";
   dir.write("huge.bmp", "BM");
   std::filesystem::resize_file(huge, (std::uintmax_t{3} << 29));
+  // Past 4 GiB: a size kept in 32 bits (a long on Windows) fails or wraps to 64.
+  dir.write("huger.bmp", "BM");
+  std::filesystem::resize_file(dir.path() / "huger.bmp", (std::uintmax_t{1} << 32) + 64);
   // An RLE8 header claiming 40000 x 30000 pixels.
   bmp_layout big;
   big.width = 40000;
@@ -192,9 +195,10 @@ TEST(BadInput, OversizedImagesAreRefusedBeforeAllocation) {
   dir.write("good.bmp", good_bitmap());
   dir.write(
       "format.txt",
-      "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\ngood.bmp 0 0 8 8 c 0 1 2 3\n");
+      "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\nhuger.bmp 0 0 8 8 d 0 1 2 3\n"
+      "good.bmp 0 0 8 8 c 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir);
-  EXPECT_EQ(result.output, cp932("メモリが足りません\nメモリが足りません\n"));
+  EXPECT_EQ(result.output, cp932("メモリが足りません\nメモリが足りません\nメモリが足りません\n"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(*dir.read("b.fr"), "");
   EXPECT_EQ(dir.read("output.txt")->substr(0, 13), "short c[]={\r\n");
