@@ -3,6 +3,7 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(tilecut_target s390x-linux-gnu)
+set(CMAKE_C_COMPILER ${tilecut_target}-gcc)
 set(CMAKE_CXX_COMPILER ${tilecut_target}-g++)
 set(CMAKE_FIND_ROOT_PATH /usr/${tilecut_target})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
