@@ -20,9 +20,13 @@ sources=(bench/fast_path_work.cpp src/tiles/tile_encoder.cpp src/tiles/tile_enco
 "$target-g++" -std=c++20 -O3 -DNDEBUG -Isrc -o "$out/work-neon" "${sources[@]}"
 "$target-g++" -std=c++20 -O3 -DNDEBUG -Isrc -DTILECUT_PLAIN_ONLY -o "$out/work-plain" "${sources[@]}"
 
+# One instruction a translation block: newer qemu names it -one-insn-per-tb.
+one_each=-singlestep
+if qemu-aarch64 -h | grep -q -- -one-insn-per-tb; then one_each=-one-insn-per-tb; fi
+
 # count PROGRAM ARGUMENTS...: instructions the whole process runs.
 count() {
-  qemu-aarch64 -L "/usr/$target" -singlestep -d nochain,exec -D /dev/stderr "$@" 2>&1 >/dev/null |
+  qemu-aarch64 -L "/usr/$target" "$one_each" -d nochain,exec -D /dev/stderr "$@" 2>&1 >/dev/null |
     grep -c '^Trace'
 }
 
