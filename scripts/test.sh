@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds tilecut and runs every test: once as a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, once cross-built for
-# Windows and run under Wine. Warnings are errors.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the cross builds
+# (scripts/test-cross.sh) and the Windows build run under Wine
+# (scripts/test-windows.sh). Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -16,5 +17,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang
 cmake --build build-sanitize -j"$jobs"
 ctest --test-dir build-sanitize --no-tests=error --output-on-failure --schedule-random -j"$jobs"
 
-# The same tests cross-built for Windows and run under Wine.
+bash scripts/test-cross.sh
 bash scripts/test-windows.sh
