@@ -22,7 +22,10 @@ mkdir -p "$WINEPREFIX"
 trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1
 
+start=$SECONDS
 cmake -S . -B "$build" --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DTILECUT_BUILD_VIEW=OFF -DTILECUT_BUILD_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
+built=$SECONDS
 ctest --test-dir "$build" --no-tests=error --output-on-failure --schedule-random -j"$jobs"
+echo "windows: build $((built - start)) s, tests $((SECONDS - built)) s"

@@ -40,7 +40,8 @@ byte_buffer map_huge(std::size_t size) {
   }
   // Room to slide to the boundary; the slack on either side is given back.
   const std::size_t reserved = size + huge_page;
-  void* mapped = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return byte_buffer(nullptr, buffer_release{});
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + huge_page - 1) & ~std::uintptr_t{huge_page - 1};
@@ -74,7 +75,8 @@ byte_buffer allocate_buffer(std::size_t size, bool zeroed) {
   if (byte_buffer mapped = map_huge(size)) return mapped;
 #endif
   const std::size_t count = size == 0 ? 1 : size;
-  auto* bytes = zeroed ? new (std::nothrow) std::uint8_t[count]() : new (std::nothrow) std::uint8_t[count];
+  auto* bytes =
+      zeroed ? new (std::nothrow) std::uint8_t[count]() : new (std::nothrow) std::uint8_t[count];
   return byte_buffer(bytes, buffer_release{});
 }
 

@@ -254,12 +254,14 @@ TEST(BadInput, OversizedImagesAreRefusedBeforeAllocation) {
   big.palette_entries = 16;
   dir.write("rle4.bmp", build_bmp(big));
   dir.write("good.bmp", good_bitmap());
-  dir.write("format.txt",
-            "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\n"
-            "rle4.bmp 0 0 8 8 d 0 1 2 3\nhuger.bmp 0 0 8 8 e 0 1 2 3\ngood.bmp 0 0 8 8 c 0 1 2 3\n");
+  dir.write(
+      "format.txt",
+      "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\n"
+      "rle4.bmp 0 0 8 8 d 0 1 2 3\nhuger.bmp 0 0 8 8 e 0 1 2 3\ngood.bmp 0 0 8 8 c 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir);
-  EXPECT_EQ(result.output,
-            cp932("メモリが足りません\nメモリが足りません\nメモリが足りません\nメモリが足りません\n"));
+  EXPECT_EQ(
+      result.output,
+      cp932("メモリが足りません\nメモリが足りません\nメモリが足りません\nメモリが足りません\n"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(*dir.read("b.fr"), "");
   EXPECT_EQ(dir.read("output.txt")->substr(0, 13), "short c[]={\r\n");

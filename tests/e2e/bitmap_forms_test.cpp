@@ -4,6 +4,7 @@
 // the same indices expects.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -114,7 +115,9 @@ std::string stored(const picture& p, const storage& s) {
 // The builder's colour table has blue 255 - n at entry n, so the shade of an
 // index the table holds is the index itself; of any other, 0.
 std::uint8_t expected_shade(int index, const storage& s) {
-  const long entries = s.palette_entries != 0 ? s.palette_entries : 1L << s.bit_count;
+  // 64 bits: a long is 32 on Windows, where it would meet the unsigned count.
+  const std::int64_t entries =
+      s.palette_entries != 0 ? std::int64_t{s.palette_entries} : std::int64_t{1} << s.bit_count;
   return static_cast<std::uint8_t>(index >= 0 && index < entries ? index : 0);
 }
 

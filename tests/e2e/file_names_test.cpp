@@ -58,7 +58,7 @@ TEST(FileNames, BitmapAndFrNamesReachTheirFiles) {
       {"UTF-8", "\xe3\x83\x89\xe3\x83\x83\xe3\x83\x88\xe7\xb5\xb5.bmp",
        "\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xab.fr", true},
       // The same names in Shift_JIS, which are not UTF-8.
-      {"Shift_JIS", "\x83h\x83" "b\x83g\x8aG.bmp", "\x83^\x83" "C\x83\x8b.fr", false},
+      {"Shift_JIS", "\x83\x68\x83\x62\x83\x67\x8a\x47.bmp", "\x83\x5e\x83\x43\x83\x8b.fr", false},
   };
   for (const name_case& c : cases) {
     SCOPED_TRACE(c.what);
