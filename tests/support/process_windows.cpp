@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 #include "support/native_process.h"
 
@@ -87,7 +88,7 @@ run_result run_native(const temp_dir& dir, const std::vector<std::string>& words
   handle read_end;
   handle write_end;
   if (!CreatePipe(&read_end.value, &write_end.value, &inherit, 0)) {
-    throw std::runtime_error("CreatePipe failed");
+    throw std::runtime_error("CreatePipe failed, error " + std::to_string(GetLastError()));
   }
   // Only the child's end is inherited.
   SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0);
@@ -104,7 +105,8 @@ run_result run_native(const temp_dir& dir, const std::vector<std::string>& words
   const std::wstring directory = dir.path().wstring();
   if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       directory.c_str(), &startup, &process)) {
-    throw std::runtime_error("CreateProcessW failed for " + words[0]);
+    throw std::runtime_error("CreateProcessW failed for " + words[0] + ", error " +
+                             std::to_string(GetLastError()));
   }
   handle child{process.hProcess};
   handle thread{process.hThread};
