@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -103,10 +104,21 @@ run_result run_native(const temp_dir& dir, const std::vector<std::string>& words
   startup.hStdError = error.value;
   PROCESS_INFORMATION process{};
   const std::wstring directory = dir.path().wstring();
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      directory.c_str(), &startup, &process)) {
-    throw std::runtime_error("CreateProcessW failed for " + words[0] + ", error " +
-                             std::to_string(GetLastError()));
+  // Under Wine a start now and then fails before the program runs, with
+  // ERROR_INTERNAL_ERROR, when the machine is busy; tried again, it starts.
+  constexpr int attempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       directory.c_str(), &startup, &process)) {
+      break;
+    }
+    const DWORD error_code = GetLastError();
+    if (error_code != ERROR_INTERNAL_ERROR || attempt == attempts) {
+      throw std::runtime_error("CreateProcessW failed for " + words[0] + ", error " +
+                               std::to_string(error_code));
+    }
+    std::fprintf(stderr, "CreateProcessW: internal error starting %s, trying again\n",
+                 words[0].c_str());
   }
   handle child{process.hProcess};
   handle thread{process.hThread};
