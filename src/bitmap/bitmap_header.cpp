@@ -9,8 +9,8 @@ namespace {
 constexpr std::size_t file_header_size = 14;
 constexpr std::uint32_t smallest_info_size = 40;  // smaller ones are OS/2 bitmaps
 
-int reject(std::string_view message, std::string_view name) {
-  report(message, name);
+int reject(const message& text, std::string_view name) {
+  report(text, name);
   return -1;
 }
 
