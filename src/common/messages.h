@@ -40,12 +40,12 @@ inline constexpr message not_bmp{
     "%s is not a BMP file; entry skipped\n",
 };
 
-// The bit count is neither 1 nor 8.
+// The bit count is not 1, 4 or 8.
 inline constexpr message not_256_colours{
     "\x82Q\x82T\x82U\x90"
     "F\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
     "２５６色ではありません\n",
-    "%s has neither 8 nor 1 bits per pixel; entry skipped\n",
+    "%s has neither 1, 4 nor 8 bits per pixel; entry skipped\n",
 };
 
 // Binary mode: the region's height is not a multiple of 8.
@@ -56,23 +56,24 @@ inline constexpr message not_multiple_of_8{
     "%s: the region's height is not a multiple of 8, as an FR tile file needs; entry skipped\n",
 };
 
-// An OS/2 header, an unknown compression, or a top-down RLE8 bitmap.
+// An information header size, a compression or top-down run-length rows
+// that tilecut does not read.
 inline constexpr message unsupported_format{
     "%s "
     "\x82\xcd\x91\xce\x89\x9e\x82\xb5\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x8c`"
     "\x8e\xae\x82\xc5\x82\xb7\n",
     "%s は対応していない形式です\n",
-    "%s is a kind of BMP that tilecut does not read (OS/2 header, compression other than RLE8, "
-    "or top-down RLE8); entry skipped\n",
+    "%s is a kind of BMP that tilecut does not read (header size, compression, or top-down "
+    "run-length rows); entry skipped\n",
 };
 
 // The file is shorter than its headers or its pixel data, or its sizes or
-// RLE8 stream are broken.
+// run-length stream are broken.
 inline constexpr message corrupt_data{
     "%s \x82\xcc\x83"
     "f\x81[\x83^\x82\xaa\x89\xf3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb7\n",
     "%s のデータが壊れています\n",
-    "%s is damaged (cut short, impossible size or broken RLE8 data); entry skipped\n",
+    "%s is damaged (cut short, impossible size or broken run-length data); entry skipped\n",
 };
 
 // A tile of the region lies outside the bitmap.
