@@ -14,7 +14,7 @@
 
 namespace {
 
-using tilecut_test::run_program;
+using tilecut_test::run_host_program;
 using tilecut_test::temp_dir;
 
 const std::string source_dir = TILECUT_SOURCE_DIR;
@@ -26,7 +26,7 @@ tilecut_test::run_result render(const std::string& page, std::vector<std::string
   std::vector<std::string> words = {TILECUT_GROFF, "-k", "-man", "-Tutf8"};
   words.insert(words.end(), options.begin(), options.end());
   words.push_back(source_dir + "/docs/" + page);
-  return run_program(dir, words);
+  return run_host_program(dir, words);
 }
 
 // The page as plain text, a paragraph a line, runs of spaces as one.

@@ -15,14 +15,14 @@
 namespace {
 
 using tilecut_test::cp932;
-using tilecut_test::run_program;
+using tilecut_test::run_host_program;
 using tilecut_test::run_tilecut;
 using tilecut_test::temp_dir;
 
 // The rules Make holds after reading the file, one "target: prerequisites"
 // line each, names unescaped and separated by single spaces.
 std::set<std::string> rules_make_reads(const temp_dir& dir, const std::string& depfile) {
-  const auto result = run_program(dir, {TILECUT_MAKE, "-p", "-q", "-r", "-R", "-f", depfile});
+  const auto result = run_host_program(dir, {TILECUT_MAKE, "-p", "-q", "-r", "-R", "-f", depfile});
   std::istringstream database(result.output);
   std::set<std::string> rules;
   std::string line;
@@ -133,7 +133,7 @@ TEST(Depfile, WrittenWhenTheRunStopsAtAMissingBitmap) {
             "output.txt one.fr g.fr: \\\n format.txt \\\n a.bmp \\\n ghost.bmp\n"
             "\nformat.txt:\n\na.bmp:\n\nghost.bmp:\n");
   // The empty rules let Make go on without the missing bitmap.
-  const auto make = run_program(dir, {TILECUT_MAKE, "-n", "-f", "deps.d"});
+  const auto make = run_host_program(dir, {TILECUT_MAKE, "-n", "-f", "deps.d"});
   EXPECT_EQ(make.status, 0) << make.error;
 }
 

@@ -2,7 +2,9 @@
 // English by the locale variables, in the locale's codeset; through a pipe,
 // the Shift_JIS bytes whatever the locale.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,8 +34,37 @@ tilecut_test::run_result run_in(const process_setup& setup) {
   return tilecut_test::run_program(dir, {TILECUT_BINARY}, setup);
 }
 
-std::string in_codeset(const std::string& utf8, const char* codeset) {
-  return tilecut_test::encode(utf8, codeset);
+// UTF-8 text in another codeset by the C library's iconv, as tilecut
+// converts it; nothing when the C library cannot (a cross build's may lack
+// the conversion modules).
+std::optional<std::string> by_iconv(const std::string& utf8, const char* codeset) {
+  iconv_t converter = iconv_open(codeset, "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in = utf8;
+  std::string out(in.size() * 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t src_left = in.size();
+  std::size_t dst_left = out.size();
+  const std::size_t result = iconv(converter, &src, &src_left, &dst, &dst_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+// The two messages in EUC-JP, or in English where the C library cannot
+// convert to it, as tilecut then falls back to English.
+std::string in_euc_jp() {
+  const auto before = by_iconv(japanese_before_name, "EUC-JP");
+  const auto after = by_iconv(japanese_after_name, "EUC-JP");
+  if (!before || !after) return english;
+  return *before + missing_name + *after;
+}
+
+std::string in_cp932() {
+  return tilecut_test::cp932(japanese_before_name) + missing_name +
+         tilecut_test::cp932(japanese_after_name);
 }
 
 process_setup terminal_with(std::string lc_all, std::string lc_messages, std::string lang) {
@@ -58,19 +89,13 @@ TEST(Terminal, LocaleChoosesTheLanguageAndEncoding) {
       {terminal_with("", ja, en), japanese},
       {terminal_with("", "en_GB.UTF-8", ja), english},
       {terminal_with("", "", ""), english},
-      {terminal_with("", "", "ja_JP.eucJP"), in_codeset(japanese_before_name, "EUC-JP") +
-                                                 missing_name +
-                                                 in_codeset(japanese_after_name, "EUC-JP")},
+      {terminal_with("", "", "ja_JP.eucJP"), in_euc_jp()},
       // A codeset iconv does not know, or none: English in ASCII.
       {terminal_with("", "", "ja_JP.NO-SUCH-CODESET"), english},
       {terminal_with("", "", "ja_JP"), english},
       // Through a pipe the bytes are the same whatever the locale.
-      {{false, "", "", ja},
-       in_codeset(japanese_before_name, "CP932") + missing_name +
-           in_codeset(japanese_after_name, "CP932")},
-      {{false, "", "", en},
-       in_codeset(japanese_before_name, "CP932") + missing_name +
-           in_codeset(japanese_after_name, "CP932")},
+      {{false, "", "", ja}, in_cp932()},
+      {{false, "", "", en}, in_cp932()},
   };
   for (const Case& c : cases) {
     const auto result = run_in(c.setup);

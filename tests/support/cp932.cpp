@@ -32,8 +32,4 @@ std::string cp932(const std::string& utf8) { return convert(utf8, "UTF-8", "CP93
 
 std::string utf8_from_cp932(const std::string& bytes) { return convert(bytes, "CP932", "UTF-8"); }
 
-std::string encode(const std::string& utf8, const char* codeset) {
-  return convert(utf8, "UTF-8", codeset);
-}
-
 }  // namespace tilecut_test

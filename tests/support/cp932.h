@@ -8,10 +8,7 @@ namespace tilecut_test {
 // by the C library's iconv, independently of tilecut's own message table.
 std::string cp932(const std::string& utf8);
 
-// Shift_JIS (code page 932) bytes as UTF-8 text, by iconv.
+// Shift_JIS (code page 932) bytes as UTF-8 text, likewise.
 std::string utf8_from_cp932(const std::string& bytes);
-
-// UTF-8 text in another codeset that iconv knows ("EUC-JP").
-std::string encode(const std::string& utf8, const char* codeset);
 
 }  // namespace tilecut_test

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +47,23 @@ std::optional<std::string> temp_dir::read(const std::string& name) const {
 
 namespace {
 
+// The words that start a program before its path: a cross build's emulator
+// and its arguments, none when programs run directly.
+std::vector<std::string> emulator_words() {
+  std::vector<std::string> words;
+  const std::string joined = TILECUT_EMULATOR;
+  for (std::size_t at = 0; at < joined.size();) {
+    const std::size_t end = std::min(joined.find(';', at), joined.size());
+    if (end > at) words.push_back(joined.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
 struct launch {
   std::uint64_t file_size_limit = 0;
   const process_setup* setup = nullptr;  // none: the environment as it is, output to a pipe
+  bool built_program = true;             // one of the build's, run under its emulator if any
 };
 
 void set_locale_variable(const char* variable, const std::string& value) {
@@ -98,6 +113,10 @@ void open_output(bool terminal, int& parent_end, int& child_end) {
 }
 
 run_result run_launched(const temp_dir& dir, std::vector<std::string> words, const launch& how) {
+  if (how.built_program) {
+    const std::vector<std::string> emulator = emulator_words();
+    words.insert(words.begin(), emulator.begin(), emulator.end());
+  }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -135,12 +154,16 @@ run_result run_launched(const temp_dir& dir, std::vector<std::string> words, con
 
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit) {
-  return run_launched(dir, std::move(words), {file_size_limit, nullptr});
+  return run_launched(dir, std::move(words), {file_size_limit, nullptr, true});
 }
 
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        const process_setup& setup) {
-  return run_launched(dir, std::move(words), {0, &setup});
+  return run_launched(dir, std::move(words), {0, &setup, true});
+}
+
+run_result run_host_program(const temp_dir& dir, std::vector<std::string> words) {
+  return run_launched(dir, std::move(words), {0, nullptr, false});
 }
 
 run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments) {

@@ -50,6 +50,10 @@ run_result run_program(const temp_dir& dir, std::vector<std::string> words,
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        const process_setup& setup);
 
+// Runs a program of the build machine (make, groff), never under a cross
+// build's emulator.
+run_result run_host_program(const temp_dir& dir, std::vector<std::string> words);
+
 // Runs the built tilecut binary in the directory, with the arguments.
 run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments = {});
 
