@@ -1,3 +1,43 @@
+#include <CLI/CLI.hpp>
+
 #include "job/run.h"
 
-int main() { return tilecut::run(); }
+namespace {
+
+constexpr int status_usage = 2;  // the command line was not understood
+
+// Every option of the command line, each filling one field of the options.
+void add_options(CLI::App& app, tilecut::run_options& options) {
+  const auto not_empty = [](const std::string& value) {
+    return value.empty() ? std::string("must not be empty") : std::string();
+  };
+  app.add_option("-C", options.directory,
+                 "Run in DIR: read DIR/format.txt, write DIR/output.txt and the FR tile files "
+                 "there")
+      ->option_text("DIR")
+      ->check(not_empty);
+  app.add_option("-M,--depfile", options.depfile,
+                 "After the run, write FILE: a Make rule naming the files written and read")
+      ->option_text("FILE")
+      ->check(not_empty);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tilecut::run_options options;
+  CLI::App app{
+      "Cuts the regions that format.txt lists out of 8-bit BMP files into 8 x 8 two-bit-plane "
+      "tiles: C arrays in output.txt, or FR tile files.",
+      "tilecut"};
+  app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
+  app.set_version_flag("--version", "tilecut " TILECUT_VERSION);
+  app.failure_message(CLI::FailureMessage::help);
+  add_options(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? tilecut::status_converted : status_usage;
+  }
+  return tilecut::run(options);
+}

@@ -1,11 +1,14 @@
 #include "job/run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "bitmap/bitmap_image.h"
 #include "common/messages.h"
 #include "job/convert_entry.h"
+#include "job/depfile.h"
 #include "job/job_scanner.h"
 #include "platform/files.h"
 #include "tiles/listing.h"
@@ -46,21 +49,19 @@ struct fr_file_scope {
   }
 };
 
-}  // namespace
-
-int run() {
-  // Messages are bytes: no CR may be added before their LF.
-  platform::set_binary_stdout();
+int run_job_list(run_files& files) {
   std::string contents;
   if (!read_job_list(contents)) {
     report(messages::job_list_missing);
     return status_failed;
   }
+  add_once(files.prerequisites, job_list_name);
   listing array_listing;
   if (create_listing(array_listing, listing_name) != 0) {
     report(messages::listing_cannot_create);
     return status_failed;
   }
+  add_once(files.targets, listing_name);
 
   int status = status_converted;
   job_scanner scanner = make_job_scanner(contents);
@@ -76,7 +77,9 @@ int run() {
         status = status_failed;
         continue;
       }
+      add_once(files.targets, entry.output_name);
     }
+    add_once(files.prerequisites, entry.bitmap_name);
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
       fr.close();
@@ -93,6 +96,39 @@ int run() {
     if (fr.close() != 0) status = status_failed;
   }
   if (close_listing(array_listing) != 0) status = status_failed;
+  return status;
+}
+
+}  // namespace
+
+int run(const run_options& options) {
+  // Messages are bytes: no CR may be added before their LF.
+  platform::set_binary_stdout();
+  // The dependency file is named from the directory tilecut started in.
+  std::error_code error;
+  std::filesystem::path depfile;
+  if (!options.depfile.empty()) {
+    depfile = std::filesystem::absolute(options.depfile, error);
+    if (error) {
+      report(messages::cannot_write, options.depfile);
+      return status_failed;
+    }
+  }
+  if (!options.directory.empty()) {
+    std::filesystem::current_path(options.directory, error);
+    if (error) {
+      report_error(messages::cannot_enter, options.directory);
+      return status_failed;
+    }
+  }
+  run_files files;
+  int status = run_job_list(files);
+  // A run that could not begin (no job list, no listing) read and wrote nothing.
+  if (depfile.empty() || files.targets.names.empty()) return status;
+  if (write_depfile(depfile, options.depfile, make_rule(files, options.directory)) != 0 &&
+      status == status_converted) {
+    status = status_failed;
+  }
   return status;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tilecut {
 
 // Exit statuses of a run.
@@ -7,8 +9,16 @@ inline constexpr int status_converted = 0;         // every entry converted
 inline constexpr int status_failed = 1;            // an entry was rejected or an output failed
 inline constexpr int status_bitmap_missing = 255;  // stopped at a bitmap that cannot be opened
 
-// Runs the job list "format.txt" of the current directory, writing the
-// listing "output.txt" and the FR tile files it names. Returns the exit status.
-int run();
+// What the command line asks of a run; the defaults are the run without
+// arguments.
+struct run_options {
+  std::string directory;  // -C: the job list's directory; empty for the current one
+  std::string depfile;    // --depfile: where to write the run's Make rule; empty for none
+};
+
+// Runs the job list "format.txt" of the directory, writing the listing
+// "output.txt" and the FR tile files it names there, then the dependency
+// file, if asked for. Returns the exit status.
+int run(const run_options& options);
 
 }  // namespace tilecut

@@ -10,9 +10,13 @@
 
 namespace tilecut_test {
 
+struct launch {
+  std::uint64_t file_size_limit = 0;
+  const process_setup* setup = nullptr;  // none: the environment as it is, output to a pipe
+};
+
 // Starts words[0] with the rest as its arguments, in the directory, and
-// collects its standard output and exit status.
-run_result run_native(const temp_dir& dir, const std::vector<std::string>& words,
-                      std::uint64_t file_size_limit);
+// collects its standard output, standard error and exit status.
+run_result run_native(const temp_dir& dir, std::vector<std::string> words, const launch& how);
 
 }  // namespace tilecut_test

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -61,21 +63,35 @@ HANDLE open_null_device() {
                      &inherit, OPEN_EXISTING, 0, nullptr);
 }
 
-// Standard error is shared with the test, as on POSIX; the null device when
-// the test has none that can be inherited.
-HANDLE inheritable_stderr() {
-  HANDLE duplicate = nullptr;
-  if (DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(),
-                      &duplicate, 0, TRUE, DUPLICATE_SAME_ACCESS)) {
-    return duplicate;
+// A new file for the child's standard error, inheritable; it is read back
+// once the child has gone. In the temporary directory, not the test's, so that
+// it never shows among the files a run leaves.
+HANDLE create_error_file(std::filesystem::path& path) {
+  static unsigned serial = 0;
+  path =
+      std::filesystem::temp_directory_path() /
+      ("tilecut-stderr-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++));
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+}
+
+std::string read_and_remove(const std::filesystem::path& path) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
-  return open_null_device();
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return bytes;
 }
 
 }  // namespace
 
-run_result run_native(const temp_dir& dir, const std::vector<std::string>& words,
-                      std::uint64_t /*file_size_limit: refused by run_program*/) {
+// The launch's file size limit and terminal are refused by run_program; the
+// locale variables mean nothing to the Windows console.
+run_result run_native(const temp_dir& dir, std::vector<std::string> words, const launch&) {
   // The program's path taken from the test's directory, not the child's.
   const std::wstring program = std::filesystem::absolute(wide(words.at(0))).wstring();
   std::wstring line;
@@ -94,7 +110,9 @@ run_result run_native(const temp_dir& dir, const std::vector<std::string>& words
   // Only the child's end is inherited.
   SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0);
   handle input{open_null_device()};
-  handle error{inheritable_stderr()};
+  std::filesystem::path error_path;
+  handle error{create_error_file(error_path)};
+  if (error.value == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create a file");
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -136,6 +154,11 @@ run_result run_native(const temp_dir& dir, const std::vector<std::string>& words
   DWORD code = 0;
   // A crash ends the process with an exception code, not an exit status.
   if (GetExitCodeProcess(child.value, &code) && code <= 255) result.status = static_cast<int>(code);
+  CloseHandle(error.value);
+  error.value = nullptr;
+  result.error = read_and_remove(error_path);
+  // Still shown with the test's own output, as when it was not captured.
+  std::fwrite(result.error.data(), 1, result.error.size(), stderr);
   return result;
 }
 
