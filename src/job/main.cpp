@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include "job/run.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void add_options(CLI::App& app, tilecut::run_options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Messages are bytes: no CR may be added before their LF.
+  tilecut::platform::set_binary_output();
   tilecut::run_options options;
   CLI::App app{
       "Cuts the regions that format.txt lists out of 8-bit BMP files into 8 x 8 two-bit-plane "

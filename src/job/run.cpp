@@ -102,8 +102,6 @@ int run_job_list(run_files& files) {
 }  // namespace
 
 int run(const run_options& options) {
-  // Messages are bytes: no CR may be added before their LF.
-  platform::set_binary_stdout();
   // The dependency file is named from the directory tilecut started in.
   std::error_code error;
   std::filesystem::path depfile;

@@ -26,9 +26,9 @@ inline constexpr const char* null_device = "NUL";
 inline constexpr const char* null_device = "/dev/null";
 #endif
 
-// Puts standard output in binary mode, so that a line end is written as LF
-// alone; to be called once, before anything is printed.
-void set_binary_stdout();
+// Puts standard output and standard error in binary mode, so that a line end
+// is written as LF alone; to be called once, before anything is printed.
+void set_binary_output();
 
 // Opens an existing file, not a directory, for reading in binary mode; null
 // when it cannot be.

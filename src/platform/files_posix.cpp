@@ -55,7 +55,7 @@ bool read_exactly(int fd, std::uint8_t* into, std::size_t size) {
 
 }  // namespace
 
-void set_binary_stdout() {}
+void set_binary_output() {}
 
 std::FILE* open_for_reading(std::string_view name) {
   const int fd = open_file_descriptor(name);

@@ -83,9 +83,11 @@ std::FILE* file_of(int fd, const char* mode) {
 
 }  // namespace
 
-void set_binary_stdout() {
+void set_binary_output() {
   std::fflush(stdout);
+  std::fflush(stderr);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }
 
 std::FILE* open_for_reading(std::string_view name) {

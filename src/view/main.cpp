@@ -4,7 +4,7 @@
 #include "view/view_run.h"
 
 int main(int argc, char** argv) {
-  tilecut::platform::set_binary_stdout();
+  tilecut::platform::set_binary_output();
   tilecut::view_options options;
   CLI::App app{"Draws the tiles that tilecut wrote as a picture.", "tilecut-view"};
   app.set_version_flag("--version", "tilecut-view " TILECUT_VERSION);

@@ -72,7 +72,6 @@ process_setup terminal_with(std::string lc_all, std::string lc_messages, std::st
 }
 
 TEST(Terminal, LocaleChoosesTheLanguageAndEncoding) {
-  if (!tilecut_test::can_use_terminal) GTEST_SKIP() << "no pseudo-terminal on this system";
   struct Case {
     process_setup setup;
     std::string expected;
@@ -108,7 +107,6 @@ TEST(Terminal, LocaleChoosesTheLanguageAndEncoding) {
 }
 
 TEST(Terminal, MessageWithoutNameInEnglishAndJapanese) {
-  if (!tilecut_test::can_use_terminal) GTEST_SKIP() << "no pseudo-terminal on this system";
   temp_dir dir;  // no format.txt
   const auto japanese_run =
       tilecut_test::run_program(dir, {TILECUT_BINARY}, terminal_with("", "", "ja_JP.UTF-8"));
