@@ -214,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converted >= max_converted_entries || spent >= pixel_budget) continue;
     ++converted;
     spent += decode_pixels;
-    if (tilecut::convert_entry(image, entry, tilecut::is_binary_mode(entry.output_name),
+    if (tilecut::convert_entry(image, entry, tilecut::output_kind_of(entry.output_name),
                                entry_outputs) == tilecut::entry_result::converted) {
       spent += encode_cost(entry);
     }

@@ -4,6 +4,7 @@
 #include "bitmap/pixel_rows.h"
 #include "common/messages.h"
 #include "tiles/fr_file.h"
+#include "tiles/raw_tile_file.h"
 #include "tiles/tile_encoder.h"
 
 namespace tilecut {
@@ -67,7 +68,7 @@ entry_result write_fr_entry(const bitmap_image& image, const bitmap_header& head
     fr_body_sink sink(fr);
     encode_tiles(rows, region_of(entry), colours, sink);
   }
-  if (write_fr_file(outputs.fr_file, entry.output_name, fr) != 0) return entry_result::rejected;
+  if (write_fr_file(outputs.tile_file, entry.output_name, fr) != 0) return entry_result::rejected;
   return entry_result::converted;
 }
 
@@ -83,10 +84,21 @@ entry_result write_array_entry(const bitmap_header& header, const pixel_rows& ro
   return out.failed ? entry_result::rejected : entry_result::converted;
 }
 
+// The words the same entry would give the listing, and nothing else.
+entry_result write_raw_entry(const bitmap_header& header, const pixel_rows& rows,
+                             const job_entry& entry, entry_outputs& outputs) {
+  raw_tile_sink sink(outputs.tile_file, entry.output_name);
+  if (header.bit_count == 8) encode_tiles(rows, region_of(entry), colours_of(entry), sink);
+  return sink.finish() == 0 ? entry_result::converted : entry_result::rejected;
+}
+
 }  // namespace
 
-entry_result convert_entry(const bitmap_image& image, const job_entry& entry, bool binary_mode,
+entry_result convert_entry(const bitmap_image& image, const job_entry& entry, output_kind kind,
                            entry_outputs& outputs) {
+  // A raw tile file takes the checks of an array: only the FR body needs
+  // whole rows of tiles and a region that is not negative.
+  const bool binary_mode = kind == output_kind::fr_file;
   const std::string_view name = entry.bitmap_name;
   bitmap_header header;
   if (read_bitmap_header(image.view(), name, header) != 0) return entry_result::rejected;
@@ -101,6 +113,7 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, bo
     return reject(messages::region_outside, name);
   }
   if (binary_mode) return write_fr_entry(image, header, pixels.rows, entry, outputs);
+  if (kind == output_kind::raw_tiles) return write_raw_entry(header, pixels.rows, entry, outputs);
   return write_array_entry(header, pixels.rows, entry, outputs);
 }
 

@@ -28,14 +28,14 @@ bool read_job_list(std::string& contents) {
   return read_whole;
 }
 
-std::FILE* create_fr_file(const std::string& name) {
+std::FILE* create_tile_file(const std::string& name) {
   if (name.find('\0') != std::string::npos) return nullptr;
   return std::fopen(name.c_str(), "wb");
 }
 
-// The FR file of one entry, closed when the entry ends. A failed close loses
-// the file's data, so it is reported unless the entry already failed.
-struct fr_file_scope {
+// The FR or raw tile file of one entry, closed when the entry ends. A failed
+// close loses the file's data, so it is reported unless the entry already failed.
+struct tile_file_scope {
   std::FILE* file = nullptr;
   const std::string& name;
   bool failure_reported = false;  // the entry already printed why it failed
@@ -69,11 +69,11 @@ int run() {
   job_entry entry;
   bitmap_image image;
   while (scan_entry(scanner, entry) >= 0) {
-    const bool binary_mode = is_binary_mode(entry.output_name);
-    fr_file_scope fr{nullptr, entry.output_name};
-    if (binary_mode) {
-      fr.file = create_fr_file(entry.output_name);
-      if (!fr.file) {
+    const output_kind kind = output_kind_of(entry.output_name);
+    tile_file_scope tiles{nullptr, entry.output_name};
+    if (kind != output_kind::array) {
+      tiles.file = create_tile_file(entry.output_name);
+      if (!tiles.file) {
         report(messages::cannot_create, entry.output_name);
         status = status_failed;
         continue;
@@ -81,18 +81,18 @@ int run() {
     }
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
-      fr.close();
+      tiles.close();
       close_listing(array_listing);
       return status_bitmap_missing;
     }
-    entry_outputs outputs{array_listing, fr.file};
+    entry_outputs outputs{array_listing, tiles.file};
     if (loaded == load_status::no_memory ||
-        convert_entry(image, entry, binary_mode, outputs) != entry_result::converted) {
+        convert_entry(image, entry, kind, outputs) != entry_result::converted) {
       status = status_failed;
-      fr.failure_reported = true;
+      tiles.failure_reported = true;
     }
     release_bitmap(image);
-    if (fr.close() != 0) status = status_failed;
+    if (tiles.close() != 0) status = status_failed;
   }
   if (close_listing(array_listing) != 0) status = status_failed;
   return status;
