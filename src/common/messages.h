@@ -61,6 +61,12 @@ inline constexpr std::string_view cannot_write =
 inline constexpr std::string_view out_of_memory =
     "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
 
+// %s はヘッダーに書けない名前です  (--header: an array name that is not a C identifier, is
+// a keyword or reserved, or would clash with the header's own macros, is left out of it)
+inline constexpr std::string_view name_left_out_of_header =
+    "%s \x82\xcd\x83w\x83"
+    "b\x83_\x81[\x82\xc9\x8f\x91\x82\xaf\x82\xc8\x82\xa2\x96\xbc\x91O\x82\xc5\x82\xb7\n";
+
 }  // namespace tilecut::messages
 
 namespace tilecut {

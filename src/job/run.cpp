@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "job/convert_entry.h"
 #include "job/job_scanner.h"
+#include "tiles/c_header.h"
 #include "tiles/listing.h"
 
 namespace tilecut {
@@ -50,9 +51,17 @@ struct tile_file_scope {
   }
 };
 
+// The header declares what the listing received, also when the run stopped
+// early. A header that cannot be written fails a run that had not failed.
+int finish_with_header(int status, const run_options& options, const listing& array_listing) {
+  if (!options.header) return status;
+  const int written = write_c_header(*options.header, options.array_type, array_listing.arrays);
+  return written != 0 && status == status_converted ? status_failed : status;
+}
+
 }  // namespace
 
-int run() {
+int run(const run_options& options) {
   std::string contents;
   if (!read_job_list(contents)) {
     report(messages::job_list_missing);
@@ -61,8 +70,9 @@ int run() {
   listing array_listing;
   if (create_listing(array_listing, listing_name) != 0) {
     report(messages::listing_cannot_create);
-    return status_failed;
+    return finish_with_header(status_failed, options, array_listing);
   }
+  array_listing.array_type = options.array_type;
 
   int status = status_converted;
   job_scanner scanner = make_job_scanner(contents);
@@ -83,7 +93,7 @@ int run() {
     if (loaded == load_status::missing) {
       tiles.close();
       close_listing(array_listing);
-      return status_bitmap_missing;
+      return finish_with_header(status_bitmap_missing, options, array_listing);
     }
     entry_outputs outputs{array_listing, tiles.file};
     if (loaded == load_status::no_memory ||
@@ -95,7 +105,7 @@ int run() {
     if (tiles.close() != 0) status = status_failed;
   }
   if (close_listing(array_listing) != 0) status = status_failed;
-  return status;
+  return finish_with_header(status, options, array_listing);
 }
 
 }  // namespace tilecut

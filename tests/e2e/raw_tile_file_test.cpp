@@ -134,8 +134,8 @@ TEST(RawTileFile, IsCreatedBeforeTheBitmapIsRead) {
 TEST(RawTileFile, OneThatCannotBeCreatedSkipsItsEntry) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", sheet_file());
-  dir.write("format.txt", entry("gone.bmp", 0, 0, 8, 8, "no/t.2bpp") +
-                              entry("s.bmp", 0, 0, 8, 8, "t.2bpp"));
+  dir.write("format.txt",
+            entry("gone.bmp", 0, 0, 8, 8, "no/t.2bpp") + entry("s.bmp", 0, 0, 8, 8, "t.2bpp"));
   const auto result = tilecut_test::run_tilecut(dir);
   // The missing bitmap is never opened: its entry stops at the file.
   EXPECT_EQ(result.status, 1);
@@ -147,8 +147,8 @@ TEST(RawTileFile, AFailedWriteIsReportedAndTheRunGoesOn) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", sheet_file());
   std::filesystem::create_symlink("/dev/full", dir.path() / "full.2bpp");
-  dir.write("format.txt", entry("s.bmp", 0, 0, 40, 32, "full.2bpp") +
-                              entry("s.bmp", 0, 0, 8, 8, "ok.2bpp"));
+  dir.write("format.txt",
+            entry("s.bmp", 0, 0, 40, 32, "full.2bpp") + entry("s.bmp", 0, 0, 8, 8, "ok.2bpp"));
   auto result = tilecut_test::run_tilecut(dir);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, cp932("full.2bppに書き込めません\n"));
@@ -166,8 +166,8 @@ TEST(RawTileFile, AFailedWriteIsReportedAndTheRunGoesOn) {
 TEST(RawTileFile, ANameHoldingDotFrIsAnFrFileWhateverItEndsIn) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", sheet_file());
-  dir.write("format.txt", entry("s.bmp", 0, 0, 8, 8, "x.fr.2bpp") +
-                              entry("s.bmp", 0, 0, 8, 8, "x.2BPP"));
+  dir.write("format.txt",
+            entry("s.bmp", 0, 0, 8, 8, "x.fr.2bpp") + entry("s.bmp", 0, 0, 8, 8, "x.2BPP"));
   const auto result = tilecut_test::run_tilecut(dir);
   EXPECT_EQ(result.status, 0);
   const std::string fr = *dir.read("x.fr.2bpp");
