@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing tilecut needs beyond a fresh machine:
-# libpng and CLI11 for tilecut-view. Safe to run again.
+# libpng and CLI11 for tilecut-view, and SDCC, one of the compilers the listing
+# is tested with. Safe to run again.
 set -euo pipefail
-packages=(libpng-dev libcli11-dev)
+packages=(libpng-dev libcli11-dev sdcc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
