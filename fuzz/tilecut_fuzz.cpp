@@ -216,8 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tilecut::bitmap_image image;
   split_input(data, size, job_list, image);
 
-  tilecut::entry_outputs entry_outputs{outputs.array_listing, outputs.tile_file,
-                                       fuzz_memory_limit};
+  tilecut::entry_outputs entry_outputs{outputs.array_listing, outputs.tile_file, fuzz_memory_limit};
   tilecut::job_scanner scanner = tilecut::make_job_scanner(job_list);
   tilecut::job_entry entry;  // shared by the scans, as in a run
   int converted = 0;
