@@ -63,6 +63,43 @@ def rows_1bit(width, height, bit):
     return bytes(out)
 
 
+def rows_4bit(width, height, pixel):
+    """Uncompressed 4-bit rows, bottom-up, high nibble first."""
+    stride = ((width * 4 + 31) // 32) * 4
+    out = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(width):
+            row[x // 2] |= (pixel(x, y) & 15) << (4 if x % 2 == 0 else 0)
+        out += row
+    return bytes(out)
+
+
+def os2_bmp(width, height, bit_count, pixel_data, colours=None):
+    """A BMP file with the 12-byte OS/2 1.x header and 3-byte colours."""
+    if colours is None:
+        colours = 1 << bit_count
+    table = b"".join(struct.pack("<BBB", (i * 37) & 0xFF, i & 0xFF, (255 - i) & 0xFF)
+                     for i in range(colours))
+    info = struct.pack("<IHHHH", 12, width, height, 1, bit_count)
+    pixel_offset = 14 + 12 + len(table)
+    size = pixel_offset + len(pixel_data)
+    return b"BM" + struct.pack("<IHHI", size, 0, 0, pixel_offset) + info + table + pixel_data
+
+
+def rle4_literal(values):
+    """An absolute run of 4-bit values, its bytes padded to an even count."""
+    packed = bytearray()
+    for i, v in enumerate(values):
+        if i % 2 == 0:
+            packed.append((v & 15) << 4)
+        else:
+            packed[-1] |= v & 15
+    if len(packed) & 1:
+        packed.append(0)
+    return bytes([0, len(values)]) + bytes(packed)
+
+
 def rle8_run(count, value):
     return bytes([count, value])
 
@@ -130,6 +167,28 @@ def seeds():
     one_bit = bmp(16, 16, 1, rows_1bit(16, 16, lambda x, y: (x + y) & 1))
     one_bit_wide = bmp(40, 8, 1, rows_1bit(40, 8, lambda x, y: x % 3 == 0))
 
+    four_bit_odd = bmp(13, 9, 4, rows_4bit(13, 9, lambda x, y: (x * 7 + y) % 16), colours=16)
+    # Pillow and GIMP write only the colours used: a short table, then pixels.
+    four_bit_short = bmp(16, 8, 4, rows_4bit(16, 8, pattern), colours=6)
+    one_bit_short = bmp(24, 8, 1, rows_1bit(24, 8, lambda x, y: (x // 3 + y) & 1), colours=1)
+    os2_plain = os2_bmp(16, 16, 8, rows_8bit(16, 16, pattern))
+    os2_four = os2_bmp(13, 8, 4, rows_4bit(13, 8, pattern))
+    os2_one = os2_bmp(16, 8, 1, rows_1bit(16, 8, lambda x, y: (x ^ y) & 1))
+
+    # Width 13: an RLE4 row holds 16 pixels, its padding included.
+    rle4_rows = b""
+    for r in range(8):
+        rle4_rows += rle8_run(4, 0x12) + rle4_literal([3, 4, 5, 6, 7, 8, 9, 10, 11])
+        rle4_rows += rle8_run(3, 0x55) + END_OF_ROW
+    rle4 = bmp(13, 8, 4, rle4_rows + END_OF_BITMAP, compression=2, colours=16)
+    rle4_moves = bmp(16, 8, 4, rle8_run(6, 0x21) + rle8_move(3, 2) + rle4_literal([1, 2, 3])
+                     + END_OF_ROW + rle8_run(16, 0x33) + END_OF_BITMAP, compression=2,
+                     colours=16)
+    rle4_cut = bmp(16, 8, 4, rle8_run(4, 0x11) + rle4_literal([1, 2, 3, 4, 5])[:4],
+                   compression=2, colours=16)
+    rle4_overrun = bmp(8, 8, 4, rle8_move(0, 7) + rle8_run(9, 0x11) + END_OF_BITMAP,
+                       compression=2, colours=16)
+
     truncated_pixels = plain16[:-100]
     truncated_header = plain16[:30]
     os2_header = bmp(16, 16, 8, rows_8bit(16, 16, pattern), info_size=12)
@@ -173,7 +232,24 @@ def seeds():
         "text_truncated_header": text_input("a.bmp 0 0 8 8 th.fr 0 1 2 3\n", truncated_header),
         "text_os2_header": text_input("a.bmp 0 0 8 8 os2 0 1 2 3\n", os2_header),
         "text_four_bit": text_input("a.bmp 0 0 8 8 four 0 1 2 3\n", four_bit),
-        "text_unknown_compression": text_input("a.bmp 0 0 8 8 rle4 0 1 2 3\n",
+        "text_four_bit_short_table": text_input(
+            "a.bmp 0 0 16 8 s 0 1 2 3\na.bmp 8 0 8 8 s.fr 5 1 7 2\n", four_bit_short),
+        "text_one_bit_short_table": text_input(
+            "a.bmp 0 0 24 8 m 1 0 2 3\na.bmp 0 0 16 8 m.fr 1 0 2 3\n", one_bit_short),
+        "text_os2_plain": text_input("a.bmp 0 0 16 16 o 0 1 2 3\na.bmp 8 8 8 8 o.fr 3 2 1 0\n",
+                                     os2_plain),
+        "text_os2_four_bit": text_input("a.bmp 5 0 8 8 o4 0 1 2 3\na.bmp 0 0 9 8 o4.fr 0 1 2 3\n",
+                                        os2_four),
+        "text_os2_one_bit": text_input("a.bmp 0 0 16 8 o1.fr 1 0 2 3\n", os2_one),
+        "text_rle4": text_input("r.bmp 0 0 13 8 r4 0 1 2 3\nr.bmp 5 0 8 8 r4.fr 3 5 1 10\n", rle4),
+        "text_rle4_moves": text_input("r.bmp 0 0 16 8 rm.fr 0 1 2 3\n", rle4_moves),
+        "text_rle4_cut": text_input("r.bmp 0 0 8 8 cut 0 1 2 3\n", rle4_cut),
+        "text_rle4_overrun": text_input("r.bmp 0 0 8 8 over.fr 0 1 2 3\n", rle4_overrun),
+        "fixed_four_bit_odd": fixed_input([0, 0, 13, 9, 7, 0, 14, 3], four_bit_odd,
+                                          both_modes=True),
+        "fixed_rle4_fr": fixed_input([0, 0, 13, 8, 3, 4, 5, 10], rle4, binary=True,
+                                     both_modes=True),
+        "text_unknown_compression": text_input("a.bmp 0 0 8 8 rle4_on_8 0 1 2 3\n",
                                                unknown_compression),
         "text_not_bmp": text_input("a.bmp 0 0 8 8 nb.fr 0 1 2 3\n", not_bmp),
         "text_no_palette": text_input("a.bmp 0 0 16 8 np.fr 0 1 2 1000\n", no_palette),

@@ -183,12 +183,13 @@ void check_header_names(const std::vector<tilecut::listed_array>& arrays) {
   }
 }
 
-// Bytes each entry decodes before its region is checked: the rows of an RLE8
-// bitmap that fits the memory limit, else none worth counting.
+// Bytes each entry decodes before its region is checked: the 8-bit rows built
+// for a run-length, 1-bit or 4-bit bitmap that fits the memory limit, else
+// none worth counting.
 std::uint64_t decode_cost(const tilecut::bitmap_image& image) {
   tilecut::bitmap_header header;
   if (tilecut::read_bitmap_header(image.view(), "", header) != 0) return 0;
-  if (header.bit_count != 8 || header.compression != tilecut::compression_rle8) return 0;
+  if (header.bit_count == 8 && header.compression == tilecut::compression_none) return 0;
   if (header.width <= 0 || header.height <= 0) return 0;
   const auto bytes = static_cast<std::uint64_t>(tilecut::row_stride(8, header.width)) *
                      static_cast<std::uint64_t>(header.height);

@@ -6,23 +6,29 @@
 
 namespace tilecut {
 
-// The header fields tilecut reads, little-endian, at their file offsets.
+// The header fields tilecut reads, little-endian. Offsets are those of a
+// Windows information header (40 bytes or more); a 12-byte OS/2 1.x header
+// keeps 16-bit width, height and bit count at 18, 20 and 24 instead.
 struct bitmap_header {
-  std::uint32_t pixel_array_offset = 0;  // 10: where the pixel rows (or RLE8 stream) begin
+  std::uint32_t pixel_array_offset = 0;  // 10: where the pixel rows (or run-length stream) begin
   std::uint32_t info_size = 0;           // 14: size the information header declares
   std::int32_t width = 0;                // 18
   std::int32_t height = 0;               // 22: negative when rows are stored top-down
-  std::uint16_t bit_count = 0;           // 28
-  std::uint32_t compression = 0;         // 30: read for 8-bit bitmaps only
+  std::uint16_t bit_count = 0;           // 28: 1, 4 or 8 once the header is accepted
+  std::uint32_t compression = 0;         // 30: none for an OS/2 header
+  std::uint32_t colour_count = 0;        // 46 when not 0, else 2 to the bit count
+  std::uint32_t colour_entry_size = 4;   // bytes of a colour-table entry: 3 after an OS/2 header
 };
 
 inline constexpr std::uint32_t compression_none = 0;
 inline constexpr std::uint32_t compression_rle8 = 1;
+inline constexpr std::uint32_t compression_rle4 = 2;
 
-// Checks, in this order, the magic, the information header size, that the file
-// holds its headers, the bit count (1 or 8) and, for 8 bits, the compression.
-// Prints the message of the first check that fails and returns -1; 0 when all
-// pass.
+// Checks, in this order, the magic, the information header size (12, or 40
+// and more), that the file holds its headers, the bit count (1, 4 or 8) and
+// the compression (none, RLE8 for 8 bits, RLE4 for 4 bits; run-length rows
+// only bottom-up). Prints the message of the first check that fails and
+// returns -1; 0 when all pass.
 int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name,
                        bitmap_header& header);
 
@@ -30,7 +36,8 @@ int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name
 std::int64_t row_stride(std::uint16_t bit_count, std::int32_t width);
 
 // Blue byte of colour-table entry `index`; the table follows the information
-// header. False when the entry lies outside the file.
+// header. False when the table declares fewer entries, or when the entry does
+// not lie wholly inside the file and before the pixel array.
 bool colour_blue(std::span<const std::uint8_t> file, const bitmap_header& header,
                  std::int64_t index, std::uint8_t& blue);
 

@@ -18,7 +18,7 @@ inline constexpr std::string_view bitmap_missing =
 inline constexpr std::string_view not_bmp =
     "%s \x82\xcd BMP file\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
 
-// ２５６色ではありません  (bit count is neither 1 nor 8)
+// ２５６色ではありません  (bit count is not 1, 4 or 8)
 inline constexpr std::string_view not_256_colours =
     "\x82Q\x82T\x82U\x90"
     "F\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
@@ -28,7 +28,7 @@ inline constexpr std::string_view not_multiple_of_8 =
     "\x89\xe6\x91\x9c\x82\xaa\x82W\x82\xcc\x94{"
     "\x90\x94\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
 
-// %s は対応していない形式です  (OS/2 header, unknown compression, or top-down RLE8)
+// %s は対応していない形式です  (header size, unknown compression, or top-down run-length rows)
 inline constexpr std::string_view unsupported_format =
     "%s "
     "\x82\xcd\x91\xce\x89\x9e\x82\xb5\x82\xc4\x82\xa2\x82\xc8\x82\xa2\x8c`"

@@ -32,24 +32,21 @@ bool walk_inside(const tile_region& region, const pixel_rows& rows) {
   return region.x >= 0 && region.y >= 0 && right <= rows.width && bottom <= rows.rows;
 }
 
-bool region_in_bounds(const tile_region& region, const bitmap_header& header,
-                      const pixel_rows& rows, bool binary_mode) {
+bool region_in_bounds(const tile_region& region, const pixel_rows& rows, bool binary_mode) {
   // A negative width or height would give an FR file shorter than its header.
   if (binary_mode && (region.width < 0 || region.height < 0)) return false;
-  if (header.bit_count != 8 || region.width <= 0 || region.height <= 0) return true;
+  if (region.width <= 0 || region.height <= 0) return true;
   return walk_inside(region, rows);
 }
 
 void fill_shade_bytes(fr_buffer& fr, std::span<const std::uint8_t> file,
                       const bitmap_header& header, const colour_indices& colours) {
   std::uint8_t shades[4] = {0, 0, 0, 0};
-  if (header.bit_count == 8) {
-    for (int k = 0; k < 4; ++k) {
-      std::uint8_t blue = 0;
-      // An entry outside the file gives shade 0.
-      if (colour_blue(file, header, colours.index[k], blue)) {
-        shades[k] = static_cast<std::uint8_t>(255 - blue);
-      }
+  for (int k = 0; k < 4; ++k) {
+    std::uint8_t blue = 0;
+    // An index the colour table does not hold gives shade 0.
+    if (colour_blue(file, header, colours.index[k], blue)) {
+      shades[k] = static_cast<std::uint8_t>(255 - blue);
     }
   }
   set_shade_bytes(fr, shades);
@@ -59,36 +56,33 @@ entry_result write_fr_entry(const bitmap_image& image, const bitmap_header& head
                             const pixel_rows& rows, const job_entry& entry,
                             entry_outputs& outputs) {
   fr_buffer fr;
-  if (setup_fr_buffer(fr, header.bit_count, entry.width, entry.height, outputs.memory_limit) != 0) {
+  // Every depth is encoded from its 8-bit rows, so the file is sized as for 8 bits.
+  if (setup_fr_buffer(fr, 8, entry.width, entry.height, outputs.memory_limit) != 0) {
     return entry_result::rejected;
   }
   const colour_indices colours = colours_of(entry);
   fill_shade_bytes(fr, image.view(), header, colours);
-  if (header.bit_count == 8) {
-    fr_body_sink sink(fr);
-    encode_tiles(rows, region_of(entry), colours, sink);
-  }
+  fr_body_sink sink(fr);
+  encode_tiles(rows, region_of(entry), colours, sink);
   if (write_fr_file(outputs.tile_file, entry.output_name, fr) != 0) return entry_result::rejected;
   return entry_result::converted;
 }
 
-entry_result write_array_entry(const bitmap_header& header, const pixel_rows& rows,
-                               const job_entry& entry, entry_outputs& outputs) {
+entry_result write_array_entry(const pixel_rows& rows, const job_entry& entry,
+                               entry_outputs& outputs) {
   listing& out = outputs.array_listing;
   write_array_open(out, entry.output_name);
-  if (header.bit_count == 8) {
-    listing_sink sink(out);
-    encode_tiles(rows, region_of(entry), colours_of(entry), sink);
-  }
+  listing_sink sink(out);
+  encode_tiles(rows, region_of(entry), colours_of(entry), sink);
   write_array_close(out);
   return out.failed ? entry_result::rejected : entry_result::converted;
 }
 
 // The words the same entry would give the listing, and nothing else.
-entry_result write_raw_entry(const bitmap_header& header, const pixel_rows& rows,
-                             const job_entry& entry, entry_outputs& outputs) {
+entry_result write_raw_entry(const pixel_rows& rows, const job_entry& entry,
+                             entry_outputs& outputs) {
   raw_tile_sink sink(outputs.tile_file, entry.output_name);
-  if (header.bit_count == 8) encode_tiles(rows, region_of(entry), colours_of(entry), sink);
+  encode_tiles(rows, region_of(entry), colours_of(entry), sink);
   return sink.finish() == 0 ? entry_result::converted : entry_result::rejected;
 }
 
@@ -104,17 +98,16 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, ou
   if (read_bitmap_header(image.view(), name, header) != 0) return entry_result::rejected;
 
   bitmap_pixels pixels;
-  if (header.bit_count == 8 &&
-      open_pixel_rows(image.view(), header, name, outputs.memory_limit, pixels) != 0) {
+  if (open_pixel_rows(image.view(), header, name, outputs.memory_limit, pixels) != 0) {
     return entry_result::rejected;
   }
   if (binary_mode && entry.height % tile_size != 0) return reject(messages::not_multiple_of_8);
-  if (!region_in_bounds(region_of(entry), header, pixels.rows, binary_mode)) {
+  if (!region_in_bounds(region_of(entry), pixels.rows, binary_mode)) {
     return reject(messages::region_outside, name);
   }
   if (binary_mode) return write_fr_entry(image, header, pixels.rows, entry, outputs);
-  if (kind == output_kind::raw_tiles) return write_raw_entry(header, pixels.rows, entry, outputs);
-  return write_array_entry(header, pixels.rows, entry, outputs);
+  if (kind == output_kind::raw_tiles) return write_raw_entry(pixels.rows, entry, outputs);
+  return write_array_entry(pixels.rows, entry, outputs);
 }
 
 }  // namespace tilecut

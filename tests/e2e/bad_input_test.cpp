@@ -39,6 +39,29 @@ std::string rle8_bitmap(std::vector<std::uint8_t> stream, int width = 8, int hei
   return build_bmp(layout);
 }
 
+std::string rle4_bitmap(std::vector<std::uint8_t> stream) {
+  bmp_layout layout;
+  layout.bit_count = 4;
+  layout.palette_entries = 16;
+  layout.compression = 2;
+  layout.raw_pixel_data = std::move(stream);
+  return build_bmp(layout);
+}
+
+std::string four_bit_bitmap() {
+  bmp_layout layout;
+  layout.bit_count = 4;
+  layout.width = 9;
+  layout.palette_entries = 16;
+  return build_bmp(layout);
+}
+
+std::string os2_bitmap() {
+  bmp_layout layout;
+  layout.info_size = 12;
+  return build_bmp(layout);
+}
+
 // The listing and FR file of the good entries around the failing one.
 struct good_outputs {
   std::string listing;
@@ -61,8 +84,7 @@ TEST(BadInput, EachFaultIsReportedAndSkipped) {
   one_bit.bit_count = 1;
   one_bit.width = 16;
   one_bit.palette_entries = 2;
-  bmp_layout os2;
-  os2.info_size = 12;
+  const std::string mono = build_bmp(one_bit);
   struct Case {
     const char* what;
     std::string bitmap;
@@ -74,12 +96,31 @@ TEST(BadInput, EachFaultIsReportedAndSkipped) {
       {"one byte", "B", "0 0 8 8", "bad.bmp は BMP fileではありません\n"},
       {"too short for the header size", good.substr(0, 17), "0 0 8 8",
        "bad.bmp のデータが壊れています\n"},
-      {"OS/2 header", build_bmp(os2), "0 0 8 8", "bad.bmp は対応していない形式です\n"},
+      {"information header of 16 bytes", with_field(good, 14, 16), "0 0 8 8",
+       "bad.bmp は対応していない形式です\n"},
+      {"information header of 39 bytes", with_field(good, 14, 39), "0 0 8 8",
+       "bad.bmp は対応していない形式です\n"},
+      {"OS/2 header cut short", os2_bitmap().substr(0, 25), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"OS/2 header, 24 bits", with_field(os2_bitmap(), 24, 24, 2), "0 0 8 8",
+       "２５６色ではありません\n"},
+      {"OS/2 header, width 0", with_field(os2_bitmap(), 18, 0, 2), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"OS/2 rows cut short", os2_bitmap().substr(0, 26 + 768 + 63), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
       {"shorter than its information header", with_field(good, 14, 124).substr(0, 100), "0 0 8 8",
        "bad.bmp のデータが壊れています\n"},
       {"shorter than 54 bytes", good.substr(0, 53), "0 0 8 8", "bad.bmp のデータが壊れています\n"},
       {"24 bits", with_field(good, 28, 24, 2), "0 0 8 8", "２５６色ではありません\n"},
-      {"RLE4", with_field(good, 30, 2), "0 0 8 8", "bad.bmp は対応していない形式です\n"},
+      {"2 bits", with_field(good, 28, 2, 2), "0 0 8 8", "２５６色ではありません\n"},
+      {"RLE4 on 8 bits", with_field(good, 30, 2), "0 0 8 8", "bad.bmp は対応していない形式です\n"},
+      {"RLE8 on 4 bits", with_field(four_bit_bitmap(), 30, 1), "0 0 8 8",
+       "bad.bmp は対応していない形式です\n"},
+      {"RLE4 on 1 bit", with_field(mono, 30, 2), "0 0 8 8", "bad.bmp は対応していない形式です\n"},
+      {"bit fields on 1 bit", with_field(mono, 30, 3), "0 0 8 8",
+       "bad.bmp は対応していない形式です\n"},
+      {"top-down RLE4", with_field(rle4_bitmap({0, 1}), 22, static_cast<std::uint32_t>(-8)),
+       "0 0 8 8", "bad.bmp は対応していない形式です\n"},
       {"bit fields", with_field(good, 30, 3), "0 0 8 8", "bad.bmp は対応していない形式です\n"},
       {"top-down RLE8", with_field(rle8_bitmap({0, 1}), 22, static_cast<std::uint32_t>(-8)),
        "0 0 8 8", "bad.bmp は対応していない形式です\n"},
@@ -89,6 +130,11 @@ TEST(BadInput, EachFaultIsReportedAndSkipped) {
       {"height 0", with_field(good, 22, 0), "0 0 8 8", "bad.bmp のデータが壊れています\n"},
       {"rows cut short", good.substr(0, good.size() - 1), "0 0 8 8",
        "bad.bmp のデータが壊れています\n"},
+      {"4-bit rows cut short", four_bit_bitmap().substr(0, four_bit_bitmap().size() - 1), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"1-bit rows cut short", mono.substr(0, mono.size() - 1), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"1-bit width 0", with_field(mono, 18, 0), "0 0 8 8", "bad.bmp のデータが壊れています\n"},
       {"rows taller than the file", with_field(good, 22, 0x7FFFFFFF), "0 0 8 8",
        "bad.bmp のデータが壊れています\n"},
       {"pixel offset past the end", with_field(good, 10, 0xFFFFFFF0), "0 0 8 8",
@@ -103,6 +149,16 @@ TEST(BadInput, EachFaultIsReportedAndSkipped) {
        "bad.bmp のデータが壊れています\n"},
       {"RLE8 past the last row", rle8_bitmap({0, 2, 0, 8, 1, 1}), "0 0 8 8",
        "bad.bmp のデータが壊れています\n"},
+      {"RLE4 stream outside the file", with_field(rle4_bitmap({0, 1}), 10, 5000), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"RLE4 cut off in an absolute run", rle4_bitmap({0, 5, 0x12, 0x34}), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"RLE4 run past the row", rle4_bitmap({9, 0x11, 0, 1}), "0 0 8 8",
+       "bad.bmp のデータが壊れています\n"},
+      {"1-bit region past the right edge", mono, "9 0 8 8",
+       "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
+      {"4-bit region past the bottom", four_bit_bitmap(), "0 1 8 8",
+       "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
       {"x negative", good, "-1 0 8 8", "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
       {"y negative", good, "0 -8 8 8", "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
       {"whole tiles past the right edge", good, "9 0 7 8",
@@ -154,8 +210,8 @@ TEST(BadInput, BinaryModeChecksHeightThenRegion) {
        "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
       {"negative width, 1-bit", build_bmp(one_bit), "0 0 -800 8",
        "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
-      {"FR file over the memory limit, 1-bit", build_bmp(one_bit), "0 0 2147483647 8",
-       "メモリが足りません\n"},
+      {"very wide region, 1-bit", build_bmp(one_bit), "0 0 2147483647 8",
+       "bad.bmp の切り出し範囲が画像からはみ出しています\n"},
   };
   for (const Case& c : cases) {
     tilecut_test::temp_dir dir;
@@ -190,12 +246,17 @@ TEST(BadInput, OversizedImagesAreRefusedBeforeAllocation) {
   big.compression = 1;
   big.raw_pixel_data = {0, 1};
   dir.write("rle.bmp", build_bmp(big));
+  // The same as RLE4: its rows are built 8 bits deep, 40000 x 30000 bytes.
+  big.bit_count = 4;
+  big.compression = 2;
+  big.palette_entries = 16;
+  dir.write("rle4.bmp", build_bmp(big));
   dir.write("good.bmp", good_bitmap());
-  dir.write(
-      "format.txt",
-      "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\ngood.bmp 0 0 8 8 c 0 1 2 3\n");
+  dir.write("format.txt",
+            "huge.bmp 0 0 8 8 a 0 1 2 3\nrle.bmp 0 0 8 8 b.fr 0 1 2 3\n"
+            "rle4.bmp 0 0 8 8 d 0 1 2 3\ngood.bmp 0 0 8 8 c 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir);
-  EXPECT_EQ(result.output, cp932("メモリが足りません\nメモリが足りません\n"));
+  EXPECT_EQ(result.output, cp932("メモリが足りません\nメモリが足りません\nメモリが足りません\n"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(*dir.read("b.fr"), "");
   EXPECT_EQ(dir.read("output.txt")->substr(0, 13), "short c[]={\r\n");

@@ -36,27 +36,6 @@ std::string sheet_file() {
   return tilecut_test::build_bmp(layout);
 }
 
-// The expected file, field by field, from the table's figures.
-std::string expected_fr(int size, int units, int across, int down,
-                        const std::vector<std::uint8_t>& shades,
-                        const std::vector<std::uint16_t>& words) {
-  std::string out = "FRBM";
-  out += static_cast<char>(units & 0xFF);
-  out += static_cast<char>(units >> 8);
-  out += std::string(2, '\0');
-  out += static_cast<char>(across);
-  out += static_cast<char>(down);
-  out += '\x01';
-  out += '\0';
-  for (std::uint8_t shade : shades) out += static_cast<char>(shade);
-  for (std::uint16_t word : words) {
-    out += static_cast<char>(word & 0xFF);
-    out += static_cast<char>(word >> 8);
-  }
-  out.resize(static_cast<std::size_t>(size), '\0');  // body bytes no word reaches are 0
-  return out;
-}
-
 TEST(FrFile, SizesHeadersAndBodies) {
   struct Case {
     int x, y, width, height;
@@ -91,7 +70,8 @@ TEST(FrFile, SizesHeadersAndBodies) {
             ? tilecut_test::reference_walk(sheet_pixels(), sheet_width, c.x, c.y, c.width, c.height,
                                            c.indices)
             : std::vector<std::uint16_t>{};
-    EXPECT_EQ(*dir.read("t.fr"), expected_fr(c.size, c.units, c.across, c.down, c.shades, words))
+    EXPECT_EQ(*dir.read("t.fr"),
+              tilecut_test::reference_fr(c.size, c.units, c.across, c.down, c.shades, words))
         << line;
     EXPECT_EQ(*dir.read("output.txt"), "") << line;
   }
@@ -111,19 +91,6 @@ TEST(FrFile, OneTileOfSlotTwoIsStoredZeroThenFF) {
     EXPECT_EQ(file[static_cast<std::size_t>(i) + 1], '\xFF');
   }
   EXPECT_EQ(file.substr(32), std::string(16, '\0'));
-}
-
-TEST(FrFile, OneBitSourceGetsHeaderAndZeroBody) {
-  tilecut_test::temp_dir dir;
-  tilecut_test::bmp_layout layout;
-  layout.bit_count = 1;
-  layout.width = 16;
-  layout.palette_entries = 2;
-  layout.blue = [](std::uint32_t) { return std::uint8_t{7}; };
-  dir.write("mono.bmp", tilecut_test::build_bmp(layout));
-  dir.write("format.txt", "mono.bmp 0 0 16 8 mono.fr 0 1 2 3\n");
-  ASSERT_EQ(tilecut_test::run_tilecut(dir).status, 0);
-  EXPECT_EQ(*dir.read("mono.fr"), expected_fr(40, 3, 2, 1, {0, 0, 0, 0}, {}));
 }
 
 TEST(FrFile, SecondEntryOfTheSameNameRewritesTheFile) {

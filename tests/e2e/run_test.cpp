@@ -124,19 +124,6 @@ TEST(Run, RejectedEntriesAreSkippedAndTheStatusSaysSo) {
   EXPECT_EQ(*dir.read("deep.fr"), "");
 }
 
-TEST(Run, OneBitBitmapGivesAnEmptyArray) {
-  temp_dir dir;
-  tilecut_test::bmp_layout layout;
-  layout.bit_count = 1;
-  layout.width = 16;
-  layout.palette_entries = 2;
-  dir.write("mono.bmp", tilecut_test::build_bmp(layout));
-  dir.write("format.txt", "mono.bmp 0 0 16 8 mono 0 1 2 3\n");
-  const auto result = run_tilecut(dir);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(*dir.read("output.txt"), "short mono[]={\r\n};\r\n");
-}
-
 TEST(Run, OutputNamedAfterItsOwnBitmapEmptiesItFirst) {
   temp_dir dir;
   dir.write("self.fr", quadrant_bitmap());

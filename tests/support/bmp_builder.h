@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tilecut_test {
 
 // Describes a BMP file for a test to write; defaults give the common
-// uncompressed 8-bit bitmap with a 40-byte header and 256 colours.
+// uncompressed 8-bit bitmap with a 40-byte header and 256 colours. An
+// info_size of 12 writes an OS/2 1.x header (16-bit sizes, 3-byte colours).
+// Compression 1 (RLE8) or 2 (RLE4) with no raw_pixel_data encodes `pixels`.
 struct bmp_layout {
   std::int32_t width = 8;
   std::int32_t height = 8;  // always positive here; top_down stores it negated
@@ -17,6 +20,8 @@ struct bmp_layout {
   std::uint32_t info_size = 40;
   std::uint32_t compression = 0;
   std::uint32_t palette_entries = 256;
+  // Written at offset 46 when set; else palette_entries is.
+  std::optional<std::uint32_t> colours_used;
   std::uint32_t gap = 0;             // bytes between the colour table and the pixels
   std::vector<std::uint8_t> pixels;  // width * height values, top row first
   // Blue byte of colour-table entry n; the default is 255 - n.
@@ -47,5 +52,11 @@ std::string reference_2bpp(const std::vector<std::uint16_t>& words);
 
 // The listing text of one array holding `words`, eight a line.
 std::string reference_array(const std::string& name, const std::vector<std::uint16_t>& words);
+
+// An FR tile file of `size` bytes: the header's fields, then `words` low byte
+// first, then zeros.
+std::string reference_fr(int size, int units, int across, int down,
+                         const std::vector<std::uint8_t>& shades,
+                         const std::vector<std::uint16_t>& words);
 
 }  // namespace tilecut_test
