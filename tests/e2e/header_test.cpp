@@ -1,6 +1,8 @@
 // --array-type and --header end to end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/bmp_builder.h"
 #include "support/cp932.h"
 #include "support/tilecut_process.h"
@@ -113,6 +115,19 @@ TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
   const auto result = run_with(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n");
+}
+
+// The run read the job list, so the header says what the listing received:
+// nothing.
+TEST(Header, DeclaresNothingWhenTheListingCannotBeCreated) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
+  std::filesystem::create_directory(dir.path() / "output.txt");
+  const auto result = run_with(dir, {"--header", "tiles.h"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, cp932("output.txtが作成できません\n"));
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "");
 }
 
 TEST(Header, IsNotWrittenWithoutAJobList) {
