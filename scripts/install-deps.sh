@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Installs what building and testing tilecut needs beyond a fresh machine:
-# libpng and CLI11 for tilecut-view, and SDCC, one of the compilers the listing
-# is tested with. Safe to run again.
+# libpng and CLI11 for tilecut-view, SDCC (one of the compilers the listing is
+# tested with), and with a group's name as argument that group's packages too:
+#   cross  cross compilers and C libraries for aarch64 and s390x Linux,
+#          qemu-user to run their programs, clang with libc++, and
+#          GoogleTest's source to build the tests against any of them
+# Safe to run again.
 set -euo pipefail
-packages=(libpng-dev libcli11-dev sdcc)
+base=(libpng-dev libcli11-dev sdcc)
+cross=(g++-aarch64-linux-gnu libc6-dev-arm64-cross g++-s390x-linux-gnu libc6-dev-s390x-cross
+       qemu-user clang libc++-dev libc++abi-dev googletest)
+packages=("${base[@]}")
+for group in "$@"; do
+  case "$group" in
+    cross) packages+=("${cross[@]}") ;;
+    *) echo "install-deps.sh: no package group named $group" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "tiles/fast_path.h"
 
-#if defined(__SSE2__)
+#if defined(TILECUT_FAST_SSE2)
 #include <emmintrin.h>
+#elif defined(TILECUT_FAST_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace tilecut {
@@ -16,8 +19,7 @@ namespace {
 // does and still fits the caches.
 constexpr std::size_t block_size = 1 << 18;
 constexpr std::string_view line_end = "\r\n";
-// A tab, eight "0x%04X, " words, CR LF.
-constexpr std::size_t line_length = 1 + tile_size * 8 + 2;
+constexpr std::size_t line_length = tile_line_length;
 
 void append(listing& out, std::string_view text) {
   out.buffer.insert(out.buffer.end(), text.begin(), text.end());
@@ -36,7 +38,29 @@ void flush_if_full(listing& out) {
   while (out.buffer.size() >= block_size) write_front(out, block_size);
 }
 
-#if defined(__SSE2__)
+}  // namespace
+
+void format_tile_line_plain(const std::uint16_t* words, char* at) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  *at++ = '\t';
+  for (int r = 0; r < tile_size; ++r) {
+    const unsigned word = words[r];
+    *at++ = '0';
+    *at++ = 'x';
+    *at++ = hex[(word >> 12) & 0xF];
+    *at++ = hex[(word >> 8) & 0xF];
+    *at++ = hex[(word >> 4) & 0xF];
+    *at++ = hex[word & 0xF];
+    *at++ = ',';
+    *at++ = ' ';
+  }
+  *at++ = '\r';
+  *at = '\n';
+}
+
+#if defined(TILECUT_FAST_SSE2)
+
+namespace {
 
 // Upper-case hex digits of sixteen values 0 to 15.
 __m128i hex_digits(__m128i values) {
@@ -45,7 +69,9 @@ __m128i hex_digits(__m128i values) {
   return _mm_add_epi8(digits, _mm_and_si128(past_9, _mm_set1_epi8('A' - '0' - 10)));
 }
 
-// One tile's line at `at`, line_length bytes: all eight words at once.
+}  // namespace
+
+// All eight words at once.
 void format_tile_line(const std::uint16_t* words, char* at) {
   const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
   // High byte first, so that each word's digits come out most significant first.
@@ -72,29 +98,45 @@ void format_tile_line(const std::uint16_t* words, char* at) {
   at[line_length - 1] = '\n';
 }
 
-#else
+#elif defined(TILECUT_FAST_NEON)
 
+// All eight words at once.
 void format_tile_line(const std::uint16_t* words, char* at) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  *at++ = '\t';
-  for (int r = 0; r < tile_size; ++r) {
-    const unsigned word = words[r];
-    *at++ = '0';
-    *at++ = 'x';
-    *at++ = hex[(word >> 12) & 0xF];
-    *at++ = hex[(word >> 8) & 0xF];
-    *at++ = hex[(word >> 4) & 0xF];
-    *at++ = hex[word & 0xF];
-    *at++ = ',';
-    *at++ = ' ';
+  // High byte first, so that each word's digits come out most significant first.
+  const uint8x16_t bytes = vrev16q_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(words)));
+  const uint8x16_t high = vshrq_n_u8(bytes, 4);
+  const uint8x16_t low = vandq_u8(bytes, vdupq_n_u8(0x0F));
+  static constexpr std::uint8_t hex_table[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                 '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+  const uint8x16_t hex = vld1q_u8(hex_table);
+  // Four digits a word: words 0 to 3, then 4 to 7.
+  const uint8x16_t digits[2] = {vqtbl1q_u8(hex, vzip1q_u8(high, low)),
+                                vqtbl1q_u8(hex, vzip2q_u8(high, low))};
+  // "0x", four digits, ", " for two words: the digits are looked up into the
+  // places an index names, the frame stays where the index is out of range.
+  static constexpr std::uint8_t frame_bytes[16] = {'0', 'x', 0, 0, 0, 0, ',', ' ',
+                                                   '0', 'x', 0, 0, 0, 0, ',', ' '};
+  static constexpr std::uint8_t places[2][16] = {
+      {0xFF, 0xFF, 0, 1, 2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 4, 5, 6, 7, 0xFF, 0xFF},
+      {0xFF, 0xFF, 8, 9, 10, 11, 0xFF, 0xFF, 0xFF, 0xFF, 12, 13, 14, 15, 0xFF, 0xFF}};
+  const uint8x16_t frame = vld1q_u8(frame_bytes);
+  const uint8x16_t first_pair = vld1q_u8(places[0]);
+  const uint8x16_t second_pair = vld1q_u8(places[1]);
+  auto* text = reinterpret_cast<std::uint8_t*>(at + 1);
+  *at = '\t';
+  for (int half = 0; half < 2; ++half) {
+    vst1q_u8(text + 32 * half, vqtbx1q_u8(frame, digits[half], first_pair));
+    vst1q_u8(text + 32 * half + 16, vqtbx1q_u8(frame, digits[half], second_pair));
   }
-  *at++ = '\r';
-  *at = '\n';
+  at[line_length - 2] = '\r';
+  at[line_length - 1] = '\n';
 }
 
-#endif
+#else
 
-}  // namespace
+void format_tile_line(const std::uint16_t* words, char* at) { format_tile_line_plain(words, at); }
+
+#endif
 
 bool valid_array_type(std::string_view type) {
   return !type.empty() &&

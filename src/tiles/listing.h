@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,15 @@ int close_listing(listing& out);
 // "TYPE NAME[]={": opens an array and records it in `arrays`.
 void write_array_open(listing& out, std::string_view array_name);
 void write_array_close(listing& out);
+
+// A tile's line of the listing: a tab, eight "0x%04X, " words, CR LF.
+inline constexpr std::size_t tile_line_length = 1 + tile_size * 8 + 2;
+
+// Formats one tile's eight words as its line at `at`, tile_line_length bytes.
+// The plain version writes a byte at a time; the other gives the same bytes
+// with the build's fast path, where it has one.
+void format_tile_line_plain(const std::uint16_t* words, char* at);
+void format_tile_line(const std::uint16_t* words, char* at);
 
 // Sends the encoder's words to the listing, one line per tile, counting them
 // as tiles of the array last opened.

@@ -1,21 +1,19 @@
 #include <bit>
 #include <cstring>
 
+#include "tiles/fast_path.h"
 #include "tiles/tile_encoder.h"
 
-#if defined(__SSE2__)
+#if defined(TILECUT_FAST_SSE2)
 #include <emmintrin.h>
+#elif defined(TILECUT_FAST_NEON)
+#include <arm_neon.h>
 #endif
 
 namespace tilecut {
 namespace {
 
-#if defined(__SSE2__)
-
-// The four colour indices as bytes to compare sixteen pixels with at once.
-struct colour_vectors {
-  __m128i value[4];
-};
+#if defined(TILECUT_FAST_SSE2) || defined(TILECUT_FAST_NEON)
 
 bool in_byte_range(std::int32_t index) { return index >= 0 && index <= 255; }
 
@@ -23,7 +21,11 @@ bool in_byte_range(std::int32_t index) { return index >= 0 && index <= 255; }
 // gives the same first matches. Slot 0's stand-in is a value that no other
 // index names: its pixels match no index and take slot 0 either way. A later
 // slot's stand-in is slot 0's value, whose pixels slot 0 takes first.
-colour_vectors vectors_of(const colour_indices& colours) {
+struct colour_bytes {
+  std::uint8_t value[4];
+};
+
+colour_bytes bytes_of(const colour_indices& colours) {
   std::int32_t first = colours.index[0];
   if (!in_byte_range(first)) {
     first = 0;
@@ -31,11 +33,27 @@ colour_vectors vectors_of(const colour_indices& colours) {
       ++first;
     }
   }
-  colour_vectors v;
+  colour_bytes b;
   for (int k = 0; k < 4; ++k) {
     const std::int32_t index = in_byte_range(colours.index[k]) ? colours.index[k] : first;
-    v.value[k] = _mm_set1_epi8(static_cast<char>(index));
+    b.value[k] = static_cast<std::uint8_t>(index);
   }
+  return b;
+}
+
+#endif
+
+#if defined(TILECUT_FAST_SSE2)
+
+// The four colour indices as bytes to compare sixteen pixels with at once.
+struct colour_vectors {
+  __m128i value[4];
+};
+
+colour_vectors vectors_of(const colour_indices& colours) {
+  const colour_bytes b = bytes_of(colours);
+  colour_vectors v;
+  for (int k = 0; k < 4; ++k) v.value[k] = _mm_set1_epi8(static_cast<char>(b.value[k]));
   return v;
 }
 
@@ -83,6 +101,84 @@ __m128i four_rows(const std::uint8_t* at, std::ptrdiff_t step, const colour_vect
                       _mm_or_si128(_mm_slli_epi64(r2, 32), _mm_slli_epi64(r3, 48)));
 }
 
+#elif defined(TILECUT_FAST_NEON)
+
+struct colour_vectors {
+  uint8x16_t value[4];
+};
+
+colour_vectors vectors_of(const colour_indices& colours) {
+  const colour_bytes b = bytes_of(colours);
+  colour_vectors v;
+  for (int k = 0; k < 4; ++k) v.value[k] = vdupq_n_u8(b.value[k]);
+  return v;
+}
+
+// One pixel row of two tiles side by side, as two masks of plane bits: each
+// pixel's byte keeps its weight 1 << (7 - j) where its slot has that bit.
+struct plane_bits {
+  uint8x16_t low;
+  uint8x16_t high;
+};
+
+plane_bits row_bits(uint8x16_t pixels, const colour_vectors& c) {
+  uint8x16_t match[4];
+  for (int k = 0; k < 4; ++k) match[k] = vceqq_u8(pixels, c.value[k]);
+  // First match wins, as in the SSE2 version: bit 0 is slot 1, or slot 3
+  // without a match with 2; bit 1 is slot 2 or 3 without a match with 0 or 1.
+  const uint8x16_t bit0 = vbicq_u8(vorrq_u8(match[1], vbicq_u8(match[3], match[2])), match[0]);
+  const uint8x16_t bit1 = vbicq_u8(vorrq_u8(match[2], match[3]), vorrq_u8(match[0], match[1]));
+  const uint8x16_t weight = vreinterpretq_u8_u64(vdupq_n_u64(0x0102040810204080));
+  return {vandq_u8(bit0, weight), vandq_u8(bit1, weight)};
+}
+
+// Sums each 8 bytes of eight rows' masks, row by row: byte 2r of the result is
+// the first tile's plane byte of row r, byte 2r + 1 the second tile's. The
+// weights are distinct bits, so no sum carries.
+uint8x16_t plane_bytes(const uint8x16_t (&rows)[8]) {
+  const uint8x16_t r01 = vpaddq_u8(rows[0], rows[1]);
+  const uint8x16_t r23 = vpaddq_u8(rows[2], rows[3]);
+  const uint8x16_t r45 = vpaddq_u8(rows[4], rows[5]);
+  const uint8x16_t r67 = vpaddq_u8(rows[6], rows[7]);
+  return vpaddq_u8(vpaddq_u8(r01, r23), vpaddq_u8(r45, r67));
+}
+
+// The 16 pixels of two tiles, or the 8 of one (the rest 0) where the pixel
+// row may end with that tile.
+template <bool pair>
+uint8x16_t load_pixels(const std::uint8_t* at) {
+  if constexpr (pair) {
+    return vld1q_u8(at);
+  } else {
+    return vcombine_u8(vld1_u8(at), vdup_n_u8(0));
+  }
+}
+
+// The eight words of each of two tiles from `at`: the first tile's in
+// `first`, the second's in `second`, low byte first as the lanes are stored.
+struct tile_pair_words {
+  uint8x16_t first;
+  uint8x16_t second;
+};
+
+template <bool pair>
+tile_pair_words tile_pair(const std::uint8_t* at, std::ptrdiff_t step, const colour_vectors& c) {
+  uint8x16_t low[8];
+  uint8x16_t high[8];
+  for (int r = 0; r < tile_size; ++r) {
+    const plane_bits bits = row_bits(load_pixels<pair>(at + r * step), c);
+    low[r] = bits.low;
+    high[r] = bits.high;
+  }
+  const uint8x16_t low_bytes = plane_bytes(low);
+  const uint8x16_t high_bytes = plane_bytes(high);
+  // Words in the order row 0 of both tiles, row 1 of both, and so on.
+  const uint16x8_t rows_0_to_3 = vreinterpretq_u16_u8(vzip1q_u8(low_bytes, high_bytes));
+  const uint16x8_t rows_4_to_7 = vreinterpretq_u16_u8(vzip2q_u8(low_bytes, high_bytes));
+  return {vreinterpretq_u8_u16(vuzp1q_u16(rows_0_to_3, rows_4_to_7)),
+          vreinterpretq_u8_u16(vuzp2q_u16(rows_0_to_3, rows_4_to_7))};
+}
+
 #endif
 
 }  // namespace
@@ -92,7 +188,7 @@ void encode_tile_strip_fast(const std::uint8_t* top_left, std::ptrdiff_t step,
                             std::uint8_t* out) {
   constexpr std::size_t tile_bytes = tile_size * 2;
   std::size_t t = 0;
-#if defined(__SSE2__)
+#if defined(TILECUT_FAST_SSE2)
   if constexpr (std::endian::native == std::endian::little) {
     const colour_vectors c = vectors_of(colours);
     for (; t + 2 <= tile_count; t += 2) {
@@ -113,6 +209,18 @@ void encode_tile_strip_fast(const std::uint8_t* top_left, std::ptrdiff_t step,
                        _mm_unpacklo_epi64(upper, lower));
       ++t;
     }
+  }
+#elif defined(TILECUT_FAST_NEON)
+  const colour_vectors c = vectors_of(colours);
+  for (; t + 2 <= tile_count; t += 2) {
+    const tile_pair_words words = tile_pair<true>(top_left + t * tile_size, step, c);
+    vst1q_u8(out + t * tile_bytes, words.first);
+    vst1q_u8(out + (t + 1) * tile_bytes, words.second);
+  }
+  if (t < tile_count) {
+    const tile_pair_words words = tile_pair<false>(top_left + t * tile_size, step, c);
+    vst1q_u8(out + t * tile_bytes, words.first);
+    ++t;
   }
 #endif
   for (; t < tile_count; ++t) {

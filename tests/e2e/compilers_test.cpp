@@ -68,8 +68,10 @@ std::string find_program(const std::string& name) {
   return {};
 }
 
+// Compilers and what they build run on the build machine, also in a cross
+// build, where tilecut itself runs under the emulator.
 int run_in(const tilecut_test::temp_dir& dir, std::vector<std::string> words) {
-  return tilecut_test::run_program(dir, std::move(words)).status;
+  return tilecut_test::run_host_program(dir, std::move(words)).status;
 }
 
 // A directory holding the sheet, the job list and what tilecut made of them.
@@ -78,7 +80,7 @@ void convert(const tilecut_test::temp_dir& dir, const std::vector<std::string>& 
   dir.write("format.txt", job_list());
   std::vector<std::string> words = {TILECUT_BINARY};
   words.insert(words.end(), options.begin(), options.end());
-  ASSERT_EQ(run_in(dir, words), 0);
+  ASSERT_EQ(tilecut_test::run_program(dir, words).status, 0);
   // A C++ file sees the header first: a namespace-scope const array is
   // otherwise internal to its unit, and unused.
   dir.write("with_header.c", "#include \"tiles.h\"\n#include \"output.txt\"\n");

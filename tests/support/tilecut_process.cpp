@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -39,8 +40,23 @@ std::optional<std::string> temp_dir::read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-run_result run_program(const temp_dir& dir, std::vector<std::string> words,
-                       std::uint64_t file_size_limit) {
+namespace {
+
+// The words that start a program before its path: a cross build's emulator
+// and its arguments, none when programs run directly.
+std::vector<std::string> emulator_words() {
+  std::vector<std::string> words;
+  const std::string joined = TILECUT_EMULATOR;
+  for (std::size_t at = 0; at < joined.size();) {
+    const std::size_t end = std::min(joined.find(';', at), joined.size());
+    if (end > at) words.push_back(joined.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+run_result run_words(const temp_dir& dir, std::vector<std::string> words,
+                     std::uint64_t file_size_limit) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -73,6 +89,19 @@ run_result run_program(const temp_dir& dir, std::vector<std::string> words,
   waitpid(child, &wait_status, 0);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   return result;
+}
+
+}  // namespace
+
+run_result run_program(const temp_dir& dir, std::vector<std::string> words,
+                       std::uint64_t file_size_limit) {
+  std::vector<std::string> emulator = emulator_words();
+  words.insert(words.begin(), emulator.begin(), emulator.end());
+  return run_words(dir, std::move(words), file_size_limit);
+}
+
+run_result run_host_program(const temp_dir& dir, std::vector<std::string> words) {
+  return run_words(dir, std::move(words), 0);
 }
 
 run_result run_tilecut(const temp_dir& dir) { return run_program(dir, {TILECUT_BINARY}); }

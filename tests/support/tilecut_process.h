@@ -36,6 +36,10 @@ struct run_result {
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit = 0);
 
+// Runs a program of the machine the tests run on (a compiler, say) in the
+// directory: directly, never through a cross build's emulator.
+run_result run_host_program(const temp_dir& dir, std::vector<std::string> words);
+
 // Runs the built tilecut binary in the directory.
 run_result run_tilecut(const temp_dir& dir);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,34 @@ std::string reference_lines(const std::uint16_t* words, std::size_t tile_count) 
     text += "\r\n";
   }
   return text;
+}
+
+// The build's line formatter against the plain one, on random words and on
+// every word value in each of the eight places of a line; neither may write
+// outside its line.
+TEST(ListingFast, LineFormatterGivesThePlainBytes) {
+  std::mt19937 engine(20261212);
+  std::vector<std::uint16_t> words(8 * 4096);
+  for (std::uint16_t& w : words) w = static_cast<std::uint16_t>(engine());
+  for (std::size_t value = 0; value < 65536; ++value) {
+    words.push_back(static_cast<std::uint16_t>(value));
+  }
+  constexpr char untouched = '\x5A';
+  for (std::size_t at = 0; at + 8 <= words.size(); ++at) {
+    std::string fast(tile_line_length + 2, untouched);
+    std::string plain(tile_line_length + 2, untouched);
+    format_tile_line(words.data() + at, fast.data() + 1);
+    format_tile_line_plain(words.data() + at, plain.data() + 1);
+    ASSERT_EQ(fast, plain) << "words from " << at;
+    ASSERT_EQ(plain.front(), untouched);
+    ASSERT_EQ(plain.back(), untouched);
+  }
+  // The plain formatter itself, against snprintf, once for every value.
+  for (std::size_t at = 32768; at < words.size(); at += 8) {
+    std::string plain(tile_line_length, '\0');
+    format_tile_line_plain(words.data() + at, plain.data());
+    ASSERT_EQ(plain, reference_lines(words.data() + at, 1)) << "words from " << at;
+  }
 }
 
 TEST(ListingFast, EveryWordValueInCallsOfUnevenSize) {
