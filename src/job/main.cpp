@@ -1,29 +1,35 @@
-#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "job/run.h"
 #include "tiles/listing.h"
 
+namespace {
+
+int usage_error(const char* why) {
+  std::fprintf(stderr, "tilecut: %s\nusage: tilecut [--array-type TYPE] [--header FILE]\n", why);
+  return tilecut::status_usage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   tilecut::run_options options;
-  CLI::App app{"Cuts tiles out of bitmaps as the job list format.txt says.", "tilecut"};
-  app.add_option("--array-type", options.array_type,
-                 "The type before each array's name in the listing (default short)")
-      ->check(
-          [](const std::string& type) {
-            return tilecut::valid_array_type(type) ? std::string()
-                                                   : "not one line of printable ASCII";
-          },
-          "TYPE");
-  std::string header;
-  CLI::Option* header_option =
-      app.add_option("--header", header, "Also write a C header declaring the listing's arrays")
-          ->check([](const std::string& path) { return path.empty() ? "empty" : std::string(); },
-                  "FILE");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? tilecut::status_converted : tilecut::status_usage;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option != "--array-type" && option != "--header") return usage_error("unknown option");
+    if (i + 1 == argc) return usage_error("an option without its value");
+    const std::string value = argv[++i];
+    if (option == "--array-type") {
+      if (!tilecut::valid_array_type(value)) {
+        return usage_error("--array-type: must be one line of printable ASCII, not empty");
+      }
+      options.array_type = value;
+    } else {
+      if (value.empty()) return usage_error("--header: must not be empty");
+      options.header = value;
+    }
   }
-  if (header_option->count() > 0) options.header = header;
   return tilecut::run(options);
 }
