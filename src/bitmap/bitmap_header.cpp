@@ -12,8 +12,8 @@ constexpr std::size_t file_header_size = 14;
 constexpr std::uint32_t os2_info_size = 12;
 constexpr std::uint32_t smallest_windows_info_size = 40;
 
-int reject(std::string_view message, std::string_view name) {
-  report(message, name);
+int reject(const message& text, std::string_view name) {
+  report(text, name);
   return -1;
 }
 

@@ -18,8 +18,8 @@ pixel_rows rows_at(const std::uint8_t* pixel_array, std::int64_t stride,
   return rows;
 }
 
-int reject(std::string_view message, std::string_view name = {}) {
-  report(message, name);
+int reject(const message& text, std::string_view name = {}) {
+  report(text, name);
   return -1;
 }
 

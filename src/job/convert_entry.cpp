@@ -10,8 +10,8 @@
 namespace tilecut {
 namespace {
 
-entry_result reject(std::string_view message, std::string_view name = {}) {
-  report(message, name);
+entry_result reject(const message& text, std::string_view name) {
+  report(text, name);
   return entry_result::rejected;
 }
 
@@ -101,7 +101,9 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, ou
   if (open_pixel_rows(image.view(), header, name, outputs.memory_limit, pixels) != 0) {
     return entry_result::rejected;
   }
-  if (binary_mode && entry.height % tile_size != 0) return reject(messages::not_multiple_of_8);
+  if (binary_mode && entry.height % tile_size != 0) {
+    return reject(messages::not_multiple_of_8, name);
+  }
   if (!region_in_bounds(region_of(entry), pixels.rows, binary_mode)) {
     return reject(messages::region_outside, name);
   }

@@ -1,35 +1,56 @@
-#include <cstdio>
-#include <string>
-#include <string_view>
+#include <CLI/CLI.hpp>
 
 #include "job/run.h"
 #include "tiles/listing.h"
 
 namespace {
 
-int usage_error(const char* why) {
-  std::fprintf(stderr, "tilecut: %s\nusage: tilecut [--array-type TYPE] [--header FILE]\n", why);
-  return tilecut::status_usage;
+constexpr int status_usage = 2;  // the command line was not understood
+
+// Every option of the command line, each filling one field of the options.
+void add_options(CLI::App& app, tilecut::run_options& options) {
+  const auto not_empty = [](const std::string& value) {
+    return value.empty() ? std::string("must not be empty") : std::string();
+  };
+  app.add_option("-C", options.directory,
+                 "Run in DIR: read DIR/format.txt, write DIR/output.txt and the FR tile files "
+                 "there")
+      ->option_text("DIR")
+      ->check(not_empty);
+  app.add_option("-M,--depfile", options.depfile,
+                 "After the run, write FILE: a Make rule naming the files written and read")
+      ->option_text("FILE")
+      ->check(not_empty);
+  app.add_option("--array-type", options.array_type,
+                 "Write TYPE before each array's name in the listing instead of short")
+      ->option_text("TYPE")
+      ->check([](const std::string& type) {
+        return tilecut::valid_array_type(type)
+                   ? std::string()
+                   : std::string("must be one line of printable ASCII, not empty");
+      });
+  app.add_option("--header", options.header,
+                 "After the run, write FILE: a C header declaring the listing's arrays")
+      ->option_text("FILE")
+      ->check(not_empty);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   tilecut::run_options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view option = argv[i];
-    if (option != "--array-type" && option != "--header") return usage_error("unknown option");
-    if (i + 1 == argc) return usage_error("an option without its value");
-    const std::string value = argv[++i];
-    if (option == "--array-type") {
-      if (!tilecut::valid_array_type(value)) {
-        return usage_error("--array-type: must be one line of printable ASCII, not empty");
-      }
-      options.array_type = value;
-    } else {
-      if (value.empty()) return usage_error("--header: must not be empty");
-      options.header = value;
-    }
+  CLI::App app{
+      "Cuts the regions that format.txt lists out of 8-bit BMP files into 8 x 8 two-bit-plane "
+      "tiles: C arrays in output.txt, FR tile files or raw .2bpp tile files.",
+      "tilecut"};
+  app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
+  app.set_version_flag("--version", "tilecut " TILECUT_VERSION);
+  app.failure_message(CLI::FailureMessage::help);
+  add_options(app, options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? tilecut::status_converted : status_usage;
   }
   return tilecut::run(options);
 }

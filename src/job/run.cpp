@@ -1,11 +1,14 @@
 #include "job/run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "bitmap/bitmap_image.h"
 #include "common/messages.h"
 #include "job/convert_entry.h"
+#include "job/depfile.h"
 #include "job/job_scanner.h"
 #include "tiles/c_header.h"
 #include "tiles/listing.h"
@@ -51,28 +54,20 @@ struct tile_file_scope {
   }
 };
 
-// The header declares what the listing received, also when the run stopped
-// early. A header that cannot be written fails a run that had not failed.
-int finish_with_header(int status, const run_options& options, const listing& array_listing) {
-  if (!options.header) return status;
-  const int written = write_c_header(*options.header, options.array_type, array_listing.arrays);
-  return written != 0 && status == status_converted ? status_failed : status;
-}
-
-}  // namespace
-
-int run(const run_options& options) {
+// Runs the entries into the listing, which the caller owns so that the header
+// can declare what it received, also when the run stopped early.
+int run_job_list(run_files& files, listing& array_listing) {
   std::string contents;
   if (!read_job_list(contents)) {
     report(messages::job_list_missing);
     return status_failed;
   }
-  listing array_listing;
+  add_once(files.prerequisites, job_list_name);
   if (create_listing(array_listing, listing_name) != 0) {
     report(messages::listing_cannot_create);
-    return finish_with_header(status_failed, options, array_listing);
+    return status_failed;
   }
-  array_listing.array_type = options.array_type;
+  add_once(files.targets, listing_name);
 
   int status = status_converted;
   job_scanner scanner = make_job_scanner(contents);
@@ -88,12 +83,14 @@ int run(const run_options& options) {
         status = status_failed;
         continue;
       }
+      add_once(files.targets, entry.output_name);
     }
+    add_once(files.prerequisites, entry.bitmap_name);
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
       tiles.close();
       close_listing(array_listing);
-      return finish_with_header(status_bitmap_missing, options, array_listing);
+      return status_bitmap_missing;
     }
     entry_outputs outputs{array_listing, tiles.file};
     if (loaded == load_status::no_memory ||
@@ -105,7 +102,55 @@ int run(const run_options& options) {
     if (tiles.close() != 0) status = status_failed;
   }
   if (close_listing(array_listing) != 0) status = status_failed;
-  return finish_with_header(status, options, array_listing);
+  return status;
+}
+
+// A file named from the directory tilecut started in, whatever -C says.
+bool absolute_from_start(const std::string& name, std::filesystem::path& path) {
+  if (name.empty()) return true;
+  std::error_code error;
+  path = std::filesystem::absolute(name, error);
+  if (!error) return true;
+  report(messages::cannot_write, name);
+  return false;
+}
+
+}  // namespace
+
+int run(const run_options& options) {
+  std::filesystem::path depfile;
+  std::filesystem::path header;
+  if (!absolute_from_start(options.depfile, depfile) ||
+      !absolute_from_start(options.header, header)) {
+    return status_failed;
+  }
+  std::error_code error;
+  if (!options.directory.empty()) {
+    std::filesystem::current_path(options.directory, error);
+    if (error) {
+      report_error(messages::cannot_enter, options.directory);
+      return status_failed;
+    }
+  }
+  run_files files;
+  listing array_listing;
+  array_listing.array_type = options.array_type;
+  int status = run_job_list(files, array_listing);
+  // The header goes with every run that read the job list.
+  if (!header.empty() && !files.prerequisites.names.empty()) {
+    if (write_c_header(header, options.header, options.array_type, array_listing.arrays) != 0 &&
+        status == status_converted) {
+      status = status_failed;
+    }
+    add_once(files.targets_from_start, options.header);
+  }
+  // A run that could not begin (no job list, no listing) read and wrote nothing.
+  if (depfile.empty() || files.targets.names.empty()) return status;
+  if (write_depfile(depfile, options.depfile, make_rule(files, options.directory)) != 0 &&
+      status == status_converted) {
+    status = status_failed;
+  }
+  return status;
 }
 
 }  // namespace tilecut

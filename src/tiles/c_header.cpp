@@ -216,26 +216,24 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
   return text;
 }
 
-int write_c_header(const std::string& path, std::string_view array_type,
-                   std::span<const listed_array> arrays) {
-  const std::string guard = include_guard(path);
+int write_c_header(const std::filesystem::path& file, std::string_view name,
+                   std::string_view array_type, std::span<const listed_array> arrays) {
+  const std::string guard = include_guard(file.filename().string());
   const std::vector<listed_array> kept = header_arrays(arrays, guard);
   const std::string text = c_header_text(guard, array_type, kept);
   std::filesystem::path temporary;
-  std::FILE* file = path.find('\0') == std::string::npos
-                        ? create_temporary(std::filesystem::path(path), temporary)
-                        : nullptr;
-  if (!file) {
-    report(messages::cannot_write, path);
+  std::FILE* out = create_temporary(file, temporary);
+  if (!out) {
+    report(messages::cannot_write, name);
     return -1;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = std::fclose(file) == 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool closed = std::fclose(out) == 0;
   std::error_code error;
-  if (written && closed) std::filesystem::rename(temporary, path, error);
+  if (written && closed) std::filesystem::rename(temporary, file, error);
   if (!written || !closed || error) {
     std::filesystem::remove(temporary, error);
-    report(messages::cannot_write, path);
+    report(messages::cannot_write, name);
     return -1;
   }
   return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,10 +32,11 @@ std::vector<listed_array> header_arrays(std::span<const listed_array> arrays,
 std::string c_header_text(std::string_view guard, std::string_view array_type,
                           std::span<const listed_array> arrays);
 
-// Writes the header for the listing's arrays, whole or not at all: to a new
-// file beside it, renamed into place. Prints the message and returns -1 when
-// it cannot be written.
-int write_c_header(const std::string& path, std::string_view array_type,
-                   std::span<const listed_array> arrays);
+// Writes the header for the listing's arrays to `file`, whole or not at all:
+// to a new file beside it, renamed into place. The guard comes from the file's
+// name and the messages name it as `name`. Prints the message and returns -1
+// when it cannot be written.
+int write_c_header(const std::filesystem::path& file, std::string_view name,
+                   std::string_view array_type, std::span<const listed_array> arrays);
 
 }  // namespace tilecut

@@ -5,6 +5,7 @@
 int main(int argc, char** argv) {
   tilecut::view_options options;
   CLI::App app{"Draws the tiles that tilecut wrote as a picture.", "tilecut-view"};
+  app.set_version_flag("--version", "tilecut-view " TILECUT_VERSION);
   app.add_option("file", options.input,
                  "An FR tile file, a raw tile file (.2bpp) or a listing such as output.txt")
       ->required();

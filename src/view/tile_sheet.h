@@ -30,8 +30,9 @@ struct tile_sheet {
 // Slot of pixel j (0 = leftmost) of a tile row word: plane 0 in the low byte,
 // plane 1 in the high byte, the leftmost pixel in each byte's top bit.
 inline std::uint8_t word_slot(std::uint16_t word, int j) {
-  const unsigned plane0 = (word >> (7 - j)) & 1u;
-  const unsigned plane1 = (word >> (15 - j)) & 1u;
+  const unsigned bits = word;  // shifted as unsigned, not as the int it would promote to
+  const unsigned plane0 = (bits >> (7 - j)) & 1u;
+  const unsigned plane1 = (bits >> (15 - j)) & 1u;
   return static_cast<std::uint8_t>(plane0 | plane1 << 1);
 }
 

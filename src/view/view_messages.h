@@ -5,53 +5,96 @@
 
 #include "common/messages.h"
 
-// The texts tilecut-view prints, as the Shift_JIS (code page 932) bytes it
-// writes, one line each on standard output like tilecut's. "%s" stands for
+// The texts tilecut-view prints, one line each on standard output like
+// tilecut's, in the same three forms (see common/messages.h). "%s" stands for
 // the file (or array) the message is about, "%d" for a line number.
 namespace tilecut::view_messages {
 
-// tilecut's own texts, where they say what tilecut-view means:
-// %sが見つかりません  (the input file cannot be opened or read)
-inline constexpr std::string_view file_missing = messages::bitmap_missing;
-// %s のデータが壊れています  (an FR tile file whose header or body does not add up,
-// or a listing that ends inside an array)
-using messages::corrupt_data;
-// %s は対応していない形式です  (the output name ends neither in .png nor in .bmp)
-using messages::unsupported_format;
-// %sに書き込めません  (a picture or the directory for pictures cannot be written)
-using messages::cannot_write;
-// メモリが足りません  (the input file or the picture would be too large)
-using messages::out_of_memory;
+// tilecut's own Japanese texts, where they say what tilecut-view means, with
+// English of tilecut-view's own.
 
-// %s は FR タイルファイルでも出力リストでもありません  (the input is neither an FR tile file nor a
-// listing)
-inline constexpr std::string_view not_tiles =
+// The input file cannot be opened or read.
+inline constexpr message file_missing{
+    messages::bitmap_missing.cp932,
+    messages::bitmap_missing.japanese,
+    "cannot open %s\n",
+};
+
+// An FR tile file whose header or body does not add up, a raw tile file that
+// is not whole tiles, or a listing that ends inside an array.
+inline constexpr message corrupt_data{
+    messages::corrupt_data.cp932,
+    messages::corrupt_data.japanese,
+    "%s is damaged (its header and body do not add up, it is not whole tiles, or it "
+    "ends inside an array)\n",
+};
+
+// The output name ends neither in .png nor in .bmp.
+inline constexpr message unsupported_format{
+    messages::unsupported_format.cp932,
+    messages::unsupported_format.japanese,
+    "%s: a picture's name must end in .png or .bmp\n",
+};
+
+// A picture or the directory for pictures cannot be written.
+inline constexpr message cannot_write{
+    messages::cannot_write.cp932,
+    messages::cannot_write.japanese,
+    "cannot write %s\n",
+};
+
+// The input file or the picture would be too large.
+inline constexpr message out_of_memory{
+    messages::out_of_memory.cp932,
+    messages::out_of_memory.japanese,
+    "out of memory: the input or the picture is too large\n",
+};
+
+// The input is neither an FR tile file nor a listing.
+inline constexpr message not_tiles{
     "%s \x82\xcd FR \x83^\x83"
     "C\x83\x8b\x83t\x83@\x83"
     "C\x83\x8b\x82\xc5\x82\xe0\x8fo\x97\xcd\x83\x8a\x83X\x83g\x82\xc5\x82\xe0\x82\xa0\x82\xe8\x82"
-    "\xdc\x82\xb9\x82\xf1\n";
+    "\xdc\x82\xb9\x82\xf1\n",
+    "%s は FR タイルファイルでも出力リストでもありません\n",
+    "%s is neither an FR tile file nor a listing\n",
+};
 
-// %s の %d 行目はタイルの行ではありません  (a line of the listing does not fit where it stands (%d
-// is its number))
-inline constexpr std::string_view bad_line =
+// A line of the listing does not fit where it stands (%d is its number).
+inline constexpr message bad_line{
     "%s \x82\xcc %d \x8ds\x96\xda\x82\xcd\x83^\x83"
-    "C\x83\x8b\x82\xcc\x8ds\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
+    "C\x83\x8b\x82\xcc\x8ds\x82\xc5\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%s の %d 行目はタイルの行ではありません\n",
+    "%s, line %d: not a line of tiles\n",
+};
 
-// %s にはタイルがありません  (the FR tile file or array holds no tile to draw)
-inline constexpr std::string_view no_tiles =
+// The FR tile file or array holds no tile to draw.
+inline constexpr message no_tiles{
     "%s \x82\xc9\x82\xcd\x83^\x83"
-    "C\x83\x8b\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
+    "C\x83\x8b\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%s にはタイルがありません\n",
+    "%s holds no tiles to draw\n",
+};
 
-// %s という配列はありません  (--array names no array of the listing (%s is the array name))
-inline constexpr std::string_view no_array =
-    "%s \x82\xc6\x82\xa2\x82\xa4\x94z\x97\xf1\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n";
+// --array names no array of the listing (%s is the array name).
+inline constexpr message no_array{
+    "%s \x82\xc6\x82\xa2\x82\xa4\x94z\x97\xf1\x82\xcd\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%s という配列はありません\n",
+    "the listing has no array named %s\n",
+};
 
-// %s は画像の名前にできません  (an array name holds a '/' and cannot name a picture in the
-// directory)
-inline constexpr std::string_view bad_picture_name =
+// An array name holds a '/' and cannot name a picture in the directory.
+inline constexpr message bad_picture_name{
     "%s "
     "\x82\xcd\x89\xe6\x91\x9c\x82\xcc\x96\xbc\x91O\x82\xc9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
-    "\n";
+    "\n",
+    "%s は画像の名前にできません\n",
+    "the array name %s cannot name a picture (it holds a '/')\n",
+};
+
+inline constexpr const message* table[] = {
+    &file_missing, &corrupt_data, &unsupported_format, &cannot_write, &out_of_memory,
+    &not_tiles,    &bad_line,     &no_tiles,           &no_array,     &bad_picture_name};
 
 }  // namespace tilecut::view_messages
 
@@ -59,6 +102,6 @@ namespace tilecut {
 
 // Prints one message to standard output, its "%s" replaced by the name and its
 // "%d" by the line number.
-void report_line(std::string_view message, std::string_view name, std::int64_t line);
+void report_line(const message& text, std::string_view name, std::int64_t line);
 
 }  // namespace tilecut

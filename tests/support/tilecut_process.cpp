@@ -1,15 +1,20 @@
 #include "support/tilecut_process.h"
 
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace tilecut_test {
 
@@ -55,39 +60,93 @@ std::vector<std::string> emulator_words() {
   return words;
 }
 
-run_result run_words(const temp_dir& dir, std::vector<std::string> words,
-                     std::uint64_t file_size_limit) {
+struct launch {
+  std::uint64_t file_size_limit = 0;
+  const process_setup* setup = nullptr;  // none: the environment as it is, output to a pipe
+  bool built_program = true;             // one of the build's, run under its emulator if any
+};
+
+void set_locale_variable(const char* variable, const std::string& value) {
+  if (value.empty()) {
+    unsetenv(variable);
+  } else {
+    setenv(variable, value.c_str(), 1);
+  }
+}
+
+// The output's two ends: the child writes to `child_end`, the parent reads
+// `parent_end`.
+void open_output(bool terminal, int& parent_end, int& child_end) {
+  if (terminal) {
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&parent_end, &child_end, nullptr, &raw, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    return;
+  }
+  int ends[2];
+  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  parent_end = ends[0];
+  child_end = ends[1];
+}
+
+[[noreturn]] void run_child(const temp_dir& dir, std::vector<char*>& argv, const launch& how,
+                            int parent_end, int child_end, int error_file) {
+  dup2(child_end, STDOUT_FILENO);
+  dup2(error_file, STDERR_FILENO);
+  close(parent_end);
+  close(child_end);
+  if (chdir(dir.path().c_str()) != 0) _exit(126);
+  if (how.file_size_limit > 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a failing write returns EFBIG instead
+    const rlimit limit{how.file_size_limit, how.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  }
+  if (how.setup) {
+    set_locale_variable("LC_ALL", how.setup->lc_all);
+    set_locale_variable("LC_MESSAGES", how.setup->lc_messages);
+    set_locale_variable("LANG", how.setup->lang);
+  }
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+run_result run_launched(const temp_dir& dir, std::vector<std::string> words, const launch& how) {
+  if (how.built_program) {
+    const std::vector<std::string> emulator = emulator_words();
+    words.insert(words.begin(), emulator.begin(), emulator.end());
+  }
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+  int parent_end = -1;
+  int child_end = -1;
+  open_output(how.setup && how.setup->terminal, parent_end, child_end);
+  std::FILE* error_file = std::tmpfile();
+  if (!error_file) throw std::runtime_error("tmpfile failed");
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    if (file_size_limit > 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // a failing write returns EFBIG instead
-      const rlimit limit{file_size_limit, file_size_limit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipe_ends[1]);
+  if (child == 0) run_child(dir, argv, how, parent_end, child_end, fileno(error_file));
+  close(child_end);
   run_result result;
   char block[4096];
   ssize_t got = 0;
-  while ((got = read(pipe_ends[0], block, sizeof block)) > 0) {
+  // A pipe ends with 0, a pseudo-terminal with EIO once the child has gone.
+  while ((got = read(parent_end, block, sizeof block)) > 0) {
     result.output.append(block, static_cast<std::size_t>(got));
   }
-  close(pipe_ends[0]);
+  close(parent_end);
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  std::rewind(error_file);
+  while ((got = static_cast<ssize_t>(std::fread(block, 1, sizeof block, error_file))) > 0) {
+    result.error.append(block, static_cast<std::size_t>(got));
+  }
+  std::fclose(error_file);
+  // Still shown with the test's own output, as when it was not captured.
+  std::fwrite(result.error.data(), 1, result.error.size(), stderr);
   return result;
 }
 
@@ -95,15 +154,22 @@ run_result run_words(const temp_dir& dir, std::vector<std::string> words,
 
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit) {
-  std::vector<std::string> emulator = emulator_words();
-  words.insert(words.begin(), emulator.begin(), emulator.end());
-  return run_words(dir, std::move(words), file_size_limit);
+  return run_launched(dir, std::move(words), {file_size_limit, nullptr, true});
+}
+
+run_result run_program(const temp_dir& dir, std::vector<std::string> words,
+                       const process_setup& setup) {
+  return run_launched(dir, std::move(words), {0, &setup, true});
 }
 
 run_result run_host_program(const temp_dir& dir, std::vector<std::string> words) {
-  return run_words(dir, std::move(words), 0);
+  return run_launched(dir, std::move(words), {0, nullptr, false});
 }
 
-run_result run_tilecut(const temp_dir& dir) { return run_program(dir, {TILECUT_BINARY}); }
+run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {TILECUT_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return run_program(dir, std::move(words));
+}
 
 }  // namespace tilecut_test

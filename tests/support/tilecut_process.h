@@ -28,6 +28,16 @@ class temp_dir {
 struct run_result {
   int status = -1;     // exit status, or -1 when the process did not exit normally
   std::string output;  // everything written to standard output
+  std::string error;   // everything written to standard error
+};
+
+// Where a program's standard output goes and which locale variables it sees.
+struct process_setup {
+  bool terminal = false;  // a pseudo-terminal (raw: no line-end translation) instead of a pipe
+  // LC_ALL, LC_MESSAGES and LANG as the program sees them; an empty one is unset.
+  std::string lc_all;
+  std::string lc_messages;
+  std::string lang;
 };
 
 // Runs a program (its path first, then its arguments) in the directory. A
@@ -36,11 +46,15 @@ struct run_result {
 run_result run_program(const temp_dir& dir, std::vector<std::string> words,
                        std::uint64_t file_size_limit = 0);
 
-// Runs a program of the machine the tests run on (a compiler, say) in the
-// directory: directly, never through a cross build's emulator.
+// Runs a program with its output and locale set up as told.
+run_result run_program(const temp_dir& dir, std::vector<std::string> words,
+                       const process_setup& setup);
+
+// Runs a program of the build machine (make, groff), never under a cross
+// build's emulator.
 run_result run_host_program(const temp_dir& dir, std::vector<std::string> words);
 
-// Runs the built tilecut binary in the directory.
-run_result run_tilecut(const temp_dir& dir);
+// Runs the built tilecut binary in the directory, with the arguments.
+run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments = {});
 
 }  // namespace tilecut_test

@@ -104,21 +104,21 @@ TEST(CHeader, IsWrittenWholeOrNotAtAll) {
   const std::vector<listed_array> arrays = {{"hero", 4}};
   const std::string path = (dir.path() / "tiles.h").string();
   dir.write("tiles.h", "an older header");
-  ASSERT_EQ(write_c_header(path, "short", arrays), 0);
+  ASSERT_EQ(write_c_header(path, "tiles.h", "short", arrays), 0);
   EXPECT_EQ(*dir.read("tiles.h"), c_header_text("TILES_H", "short", arrays));
 
   // A directory that is not there: nothing is written, not even a temporary file.
   const std::string missing = (dir.path() / "no" / "tiles.h").string();
   testing::internal::CaptureStdout();
-  EXPECT_EQ(write_c_header(missing, "short", arrays), -1);
+  EXPECT_EQ(write_c_header(missing, "no/tiles.h", "short", arrays), -1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            tilecut_test::cp932(missing + "に書き込めません\n"));
+            tilecut_test::cp932("no/tiles.hに書き込めません\n"));
 
   // A rename that fails (a directory stands in the way) leaves no temporary file.
   std::filesystem::create_directory(dir.path() / "taken.h");
   std::filesystem::create_directory(dir.path() / "taken.h" / "inside");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(write_c_header((dir.path() / "taken.h").string(), "short", arrays), -1);
+  EXPECT_EQ(write_c_header(dir.path() / "taken.h", "taken.h", "short", arrays), -1);
   testing::internal::GetCapturedStdout();
   std::vector<std::string> left;
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {

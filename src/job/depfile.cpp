@@ -1,0 +1,87 @@
+#include "job/depfile.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "common/messages.h"
+
+namespace tilecut {
+namespace {
+
+// Backslashes are literal in Make except before what they escape, so those
+// just before an escaped character, or at the end of a name, are doubled.
+void append_escaped(std::string& out, std::string_view name) {
+  std::size_t backslashes = 0;
+  for (const char c : name) {
+    if (c == ' ' || c == '\t' || c == '#') {
+      out.append(backslashes, '\\');
+      out += '\\';
+    } else if (c == '$') {
+      out += '$';
+    }
+    out += c;
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+  }
+  out.append(backslashes, '\\');
+}
+
+std::string path_from_start(std::string_view directory, std::string_view name) {
+  if (directory.empty() || std::filesystem::path(name).has_root_path()) return std::string(name);
+  std::string path(directory);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+void append_names(std::string& out, const name_list& list, std::string_view directory,
+                  std::string_view separator) {
+  for (std::size_t i = 0; i < list.names.size(); ++i) {
+    if (i > 0) out += separator;
+    append_escaped(out, path_from_start(directory, list.names[i]));
+  }
+}
+
+}  // namespace
+
+void add_once(name_list& list, std::string_view name) {
+  if (list.seen.emplace(name).second) list.names.emplace_back(name);
+}
+
+std::string make_rule(const run_files& files, std::string_view directory) {
+  std::string rule;
+  append_names(rule, files.targets, directory, " ");
+  for (const std::string& name : files.targets_from_start.names) {
+    rule += ' ';
+    append_escaped(rule, name);
+  }
+  rule += ": \\\n ";
+  append_names(rule, files.prerequisites, directory, " \\\n ");
+  rule += '\n';
+  for (const std::string& name : files.prerequisites.names) {
+    rule += '\n';
+    append_escaped(rule, path_from_start(directory, name));
+    rule += ":\n";
+  }
+  return rule;
+}
+
+int write_depfile(const std::filesystem::path& file, std::string_view name, std::string_view text) {
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
+  bool written = out != nullptr;
+  if (out) {
+    written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fclose(out) == 0 && written;
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, file, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    report(messages::cannot_write, name);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace tilecut
