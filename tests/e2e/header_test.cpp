@@ -19,12 +19,6 @@ std::string small_sheet() {
   return tilecut_test::build_bmp(layout);
 }
 
-tilecut_test::run_result run_with(const tilecut_test::temp_dir& dir,
-                                  std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), TILECUT_BINARY);
-  return tilecut_test::run_program(dir, arguments);
-}
-
 // The declarations between the header's opening and closing lines.
 std::string declarations(const std::string& header) {
   const std::string open = "#endif\r\n\r\n";
@@ -37,12 +31,12 @@ TEST(ArrayType, IsWrittenBeforeEachArrayName) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 0 8 b 0 1 2 3\n");
-  ASSERT_EQ(run_with(dir, {"--array-type", "const unsigned short"}).status, 0);
+  ASSERT_EQ(tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short"}).status, 0);
   const std::string listing = *dir.read("output.txt");
   EXPECT_EQ(listing.substr(0, 29), "const unsigned short a[]={\r\n\t");
   EXPECT_NE(listing.find("\r\nconst unsigned short b[]={\r\n};\r\n"), std::string::npos);
 
-  ASSERT_EQ(run_with(dir, {}).status, 0);
+  ASSERT_EQ(tilecut_test::run_tilecut(dir, {}).status, 0);
   EXPECT_EQ(dir.read("output.txt")->substr(0, 16), "short a[]={\r\n\t0x");
 }
 
@@ -63,10 +57,11 @@ TEST(Options, BadValuesAreUsageErrorsAndNothingRuns) {
     tilecut_test::temp_dir dir;
     dir.write("s.bmp", small_sheet());
     dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 8 8 a.2bpp 0 1 2 3\n");
-    const auto result = run_with(dir, arguments);
+    const auto result = tilecut_test::run_tilecut(dir, arguments);
     const std::string what = ::testing::PrintToString(arguments);
     EXPECT_EQ(result.status, 2) << what;
-    EXPECT_EQ(result.output, "") << what;  // the usage goes to standard error
+    EXPECT_EQ(result.output, "") << what;
+    EXPECT_NE(result.error.find("Usage"), std::string::npos) << what;
     EXPECT_EQ(dir.read("output.txt"), std::nullopt) << what;
     EXPECT_EQ(dir.read("a.2bpp"), std::nullopt) << what;
   }
@@ -83,7 +78,8 @@ TEST(Header, DeclaresEachArrayOnceWithItsFirstDefinitionsTiles) {
             "s.bmp 0 0 8 8 hero 0 1 2 3\n"      // again: the first definition counts
             "s.bmp 99 0 8 8 lost 0 1 2 3\n"     // rejected: never reaches the listing
             "s.bmp 0 0 0 8 empty 0 1 2 3\n");
-  const auto result = run_with(dir, {"--array-type", "const unsigned short", "--header", "gfx.h"});
+  const auto result =
+      tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short", "--header", "gfx.h"});
   EXPECT_EQ(result.status, 1);  // for the rejected entry
   EXPECT_EQ(result.output, cp932("s.bmp の切り出し範囲が画像からはみ出しています\n"));
   const std::string header = *dir.read("gfx.h");
@@ -100,7 +96,7 @@ TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
   dir.write("format.txt",
             "s.bmp 0 0 8 8 1up 0 1 2 3\ns.bmp 0 0 8 8 ok 0 1 2 3\ns.bmp 0 0 8 8 int 0 1 2 3\n"
             "s.bmp 0 0 8 8 1up 0 1 2 3\ns.bmp 0 0 8 8 TILES_H 0 1 2 3\n");
-  const auto result = run_with(dir, {"--header", "tiles.h"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, cp932("1up はヘッダーに書けない名前です\n"
                                  "int はヘッダーに書けない名前です\n"
@@ -112,7 +108,7 @@ TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ngone.bmp 0 0 8 8 b 0 1 2 3\n");
-  const auto result = run_with(dir, {"--header", "tiles.h"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 255);
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n");
 }
@@ -124,7 +120,7 @@ TEST(Header, DeclaresNothingWhenTheListingCannotBeCreated) {
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
   std::filesystem::create_directory(dir.path() / "output.txt");
-  const auto result = run_with(dir, {"--header", "tiles.h"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, cp932("output.txtが作成できません\n"));
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "");
@@ -132,7 +128,7 @@ TEST(Header, DeclaresNothingWhenTheListingCannotBeCreated) {
 
 TEST(Header, IsNotWrittenWithoutAJobList) {
   tilecut_test::temp_dir dir;
-  const auto result = run_with(dir, {"--header", "tiles.h"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, cp932("format.txtが見つかりません\n"));
   EXPECT_EQ(dir.read("tiles.h"), std::nullopt);
@@ -142,7 +138,7 @@ TEST(Header, OneThatCannotBeWrittenFailsTheRun) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
-  const auto result = run_with(dir, {"--header", "no/tiles.h"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "no/tiles.h"});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, cp932("no/tiles.hに書き込めません\n"));
   EXPECT_EQ(dir.read("output.txt")->substr(0, 9), "short a[]");
