@@ -40,8 +40,8 @@ void add_options(CLI::App& app, tilecut::run_options& options) {
 int main(int argc, char** argv) {
   tilecut::run_options options;
   CLI::App app{
-      "Cuts the regions that format.txt lists out of 8-bit BMP files into 8 x 8 two-bit-plane "
-      "tiles: C arrays in output.txt, FR tile files or raw .2bpp tile files.",
+      "Cuts the regions that format.txt lists out of 1-, 4- or 8-bit BMP files into 8 x 8 "
+      "two-bit-plane tiles: C arrays in output.txt, FR tile files or raw .2bpp tile files.",
       "tilecut"};
   app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
   app.set_version_flag("--version", "tilecut " TILECUT_VERSION);
