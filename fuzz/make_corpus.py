@@ -118,6 +118,7 @@ def rle8_move(dx, dy):
 
 
 FULL_DEVICE = 0x10  # outputs go to /dev/full, where every write fails
+RAW_TILES = 0x20  # fixed-line mode: a raw 2bpp tile file instead of an array
 
 
 def text_input(job_list, bitmap, selector=0):
@@ -255,6 +256,18 @@ def seeds():
         "text_full_device": text_input(
             "a.bmp 0 0 16 16 tile 0 1 2 3\na.bmp 0 0 16 16 tile.fr 0 1 2 3\n", plain16,
             selector=FULL_DEVICE),
+        "text_raw_tiles": text_input(
+            "a.bmp 0 0 16 16 tile.2bpp 0 1 2 3\r\na.bmp 3 5 13 9 odd.2bpp 0 1 2 3\r\n"
+            "a.bmp 0 0 8 8 x.fr.2bpp 0 1 2 3\r\na.bmp 12 0 8 8 out.2bpp 0 1 2 3\r\n"
+            "a.bmp 0 0 -8 8 neg.2bpp 0 1 2 3\r\n", plain16),
+        "text_header_names": text_input(
+            "a.bmp 0 0 8 8 a 0 1 2 3\na.bmp 0 0 8 8 1up 0 1 2 3\na.bmp 0 0 8 8 int 0 1 2 3\n"
+            "a.bmp 0 0 8 8 a_TILES 0 1 2 3\na.bmp 0 0 8 8 OUT_H 0 1 2 3\n"
+            "a.bmp 0 0 16 8 a 0 1 2 3\na.bmp 0 0 8 8 _Bool 0 1 2 3\n", plain16),
+        "fixed_raw_tiles_both": fixed_input([3, 0, 13, 16, 0, 1, 2, 3], plain24x16, binary=True,
+                                            round_height=True, both_modes=True, extra=RAW_TILES),
+        "fixed_raw_tiles_full_device": fixed_input([0, 0, 16, 13, 0, 1, 2, 3], rle16,
+                                                   extra=RAW_TILES | FULL_DEVICE),
         "fixed_full_device": fixed_input([0, 0, 16, 8, 0, 1, 2, 3], rle16, binary=True,
                                          both_modes=True, extra=FULL_DEVICE),
         "fixed_plain_array": fixed_input([0, 0, 16, 16, 0, 1, 2, 3], plain16),

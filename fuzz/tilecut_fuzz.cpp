@@ -12,9 +12,12 @@
 //     bit 1: the output name holds ".fr" (binary mode)
 //     bit 2: the height is rounded down to a multiple of 8
 //     bit 3: a second entry, in the other mode, follows
+//     bit 5: the entry that is not in binary mode writes a raw 2bpp tile
+//            file (its name ends in ".2bpp") instead of an array
 //   The fixed line is printed as text and scanned, as a job list is.
-//   In both modes, bit 4 sends the listing and the FR file to /dev/full, where
-//   every write fails.
+//   In both modes, bit 4 sends the listing and the FR or raw tile file to
+//   /dev/full, where every write fails. The names the listing received go
+//   through the header's checks at the end of each input.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,6 +35,7 @@
 #include "job/job_scanner.h"
 #include "platform/buffer.h"
 #include "platform/files.h"
+#include "tiles/c_header.h"
 #include "tiles/listing.h"
 #include "tiles/tile_encoder.h"
 
@@ -54,7 +59,7 @@ constexpr std::size_t fixed_header_size = 17;
 
 struct fuzz_outputs {
   tilecut::listing array_listing;
-  std::FILE* fr_file = nullptr;
+  std::FILE* tile_file = nullptr;  // every FR and raw tile file
 };
 
 struct output_devices {
@@ -71,12 +76,12 @@ output_devices& devices_once() {
     if (!std::freopen(null_device, "w", stdout)) std::abort();
     auto* made = new output_devices;
     if (tilecut::create_listing(made->null.array_listing, null_device) != 0) std::abort();
-    made->null.fr_file = std::fopen(null_device, "wb");
-    if (!made->null.fr_file) std::abort();
+    made->null.tile_file = std::fopen(null_device, "wb");
+    if (!made->null.tile_file) std::abort();
     if (tilecut::create_listing(made->full.array_listing, "/dev/full") == 0) {
-      made->full.fr_file = std::fopen("/dev/full", "wb");
+      made->full.tile_file = std::fopen("/dev/full", "wb");
     }
-    if (!made->full.fr_file) made->full.array_listing.file = nullptr;
+    if (!made->full.tile_file) made->full.array_listing.file = nullptr;
     return made;
   }();
   return *devices;
@@ -87,7 +92,7 @@ fuzz_outputs& outputs_for(std::uint8_t selector) {
   if ((selector & 0x10u) == 0 || !devices.full.array_listing.file) return devices.null;
   // A failed write marks the listing for good; each input starts afresh.
   devices.full.array_listing.failed = false;
-  std::clearerr(devices.full.fr_file);
+  std::clearerr(devices.full.tile_file);
   return devices.full;
 }
 
@@ -106,7 +111,11 @@ std::string fixed_line(const std::uint8_t* params, std::uint8_t selector, bool b
   if ((selector & 4u) != 0) value[3] -= value[3] % 8;
   std::string line = "in.bmp";
   for (int i = 0; i < 4; ++i) line += ' ' + std::to_string(value[i]);
-  line += binary_mode ? " out.fr" : " out";
+  if (binary_mode) {
+    line += " out.fr";
+  } else {
+    line += (selector & 0x20u) != 0 ? " out.2bpp" : " out";
+  }
   for (int i = 4; i < 8; ++i) line += ' ' + std::to_string(value[i]);
   line += "\r\n";
   return line;
@@ -165,6 +174,19 @@ void check_strip_encoder(const tilecut::bitmap_image& image, const tilecut::job_
   }
 }
 
+// The header must compile whatever names the job list gave: each name it
+// keeps is declarable, and no two of its names and macros are the same.
+void check_header_names(const std::vector<tilecut::listed_array>& arrays) {
+  constexpr std::string_view guard = "OUT_H";
+  std::set<std::string, std::less<>> defined{std::string(guard)};
+  for (const tilecut::listed_array& array : tilecut::header_arrays(arrays, guard)) {
+    if (!tilecut::declarable_name(array.name) || !defined.insert(array.name).second ||
+        !defined.insert(array.name + "_TILES").second) {
+      invariant_broken("the header keeps a name that would not compile");
+    }
+  }
+}
+
 // Bytes each entry decodes before its region is checked: the 8-bit rows built
 // for a run-length, 1-bit or 4-bit bitmap that fits the memory limit, else
 // none worth counting.
@@ -199,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tilecut::bitmap_image image;
   split_input(data, size, job_list, image);
 
-  tilecut::entry_outputs entry_outputs{outputs.array_listing, outputs.fr_file, fuzz_memory_limit};
+  tilecut::entry_outputs entry_outputs{outputs.array_listing, outputs.tile_file, fuzz_memory_limit};
   tilecut::job_scanner scanner = tilecut::make_job_scanner(job_list);
   tilecut::job_entry entry;  // shared by the scans, as in a run
   int converted = 0;
@@ -219,13 +241,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converted >= max_converted_entries || spent >= pixel_budget) continue;
     ++converted;
     spent += decode_pixels;
-    if (tilecut::convert_entry(image, entry, tilecut::is_binary_mode(entry.output_name),
+    if (tilecut::convert_entry(image, entry, tilecut::output_kind_of(entry.output_name),
                                entry_outputs) == tilecut::entry_result::converted) {
       spent += encode_cost(entry);
     }
   }
   check_strip_encoder(image, entry);
-  // Keeps the listing's buffer from growing across inputs.
+  check_header_names(outputs.array_listing.arrays);
+  // Keeps the listing's buffer and record of arrays from growing across inputs.
   tilecut::flush_listing(outputs.array_listing);
+  outputs.array_listing.arrays.clear();
   return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing tilecut needs beyond a fresh machine:
 # libpng for tilecut-view, CLI11 for both programs, Make, Ninja and groff for
-# the tests of the command line (dependency files, man pages), and with a
-# group's name as argument that group's packages too:
+# the tests of the command line (dependency files, man pages), SDCC (one of the
+# compilers the listing is tested with), and with a group's name as argument
+# that group's packages too:
 #   cross    cross compilers and C libraries for aarch64 and s390x Linux,
 #            qemu-user to run their programs, clang with libc++, and
 #            GoogleTest's source to build the tests against any of them
@@ -10,7 +11,7 @@
 #            GoogleTest's source to build the tests for it
 # Safe to run again.
 set -euo pipefail
-base=(libpng-dev libcli11-dev)
+base=(libpng-dev libcli11-dev sdcc)
 cross=(g++-aarch64-linux-gnu libc6-dev-arm64-cross g++-s390x-linux-gnu libc6-dev-s390x-cross
        qemu-user clang libc++-dev libc++abi-dev googletest)
 command_line=(make ninja-build groff-base)

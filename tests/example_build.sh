@@ -54,6 +54,7 @@ step "first build" 1
 for f in output.txt font.fr digits.fr; do
   [ -s "$work/examples/$f" ] || { echo "FAIL ($generator): $f missing or empty"; exit 1; }
 done
+grep -q '^#define hero_TILES 4' "$work/build/tiles.h" || { echo "FAIL ($generator): tiles.h"; exit 1; }
 step "second build" 1
 touch_later sheet.bmp
 step "sheet touched" 2

@@ -31,9 +31,11 @@ struct bitmap_pixels {
 // top. A positive height stores the rows bottom-up, a negative one top-down.
 std::int64_t pixel_offset(std::int64_t stride, std::int32_t height, std::int32_t x, std::int32_t y);
 
-// Finds the rows of an 8-bit bitmap whose header passed read_bitmap_header,
-// decoding RLE8. Prints the message and returns -1 for a bitmap whose rows do
-// not fit its file, a broken RLE8 stream, or rows larger than memory_limit.
+// Finds the rows of a bitmap whose header passed read_bitmap_header as 8-bit
+// rows: in place for uncompressed 8 bits, else spread or decoded (RLE8, RLE4)
+// into `decoded`. Prints the message and returns -1 for a bitmap whose rows do
+// not fit its file, a broken run-length stream, or built rows larger than
+// memory_limit.
 int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& header,
                     std::string_view name, std::size_t memory_limit, bitmap_pixels& pixels);
 

@@ -85,11 +85,11 @@ inline constexpr message region_outside{
     "%s: the region reaches outside the bitmap; entry skipped\n",
 };
 
-// An FR tile file cannot be created (%s is the output name).
+// An FR or raw tile file cannot be created (%s is the output name).
 inline constexpr message cannot_create{
     "%s\x82\xaa\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
     "%sが作成できません\n",
-    "cannot create the FR tile file %s; entry skipped\n",
+    "cannot create the tile file %s; entry skipped\n",
 };
 
 // output.txt cannot be created; the run stops.
@@ -120,10 +120,20 @@ inline constexpr message cannot_enter{
     "cannot change to the directory %s; nothing was converted\n",
 };
 
+// --header: an array name that is not a C identifier, is a keyword or reserved,
+// or would clash with the header's own macros, is left out of the header.
+inline constexpr message name_left_out_of_header{
+    "%s \x82\xcd\x83w\x83"
+    "b\x83_\x81[\x82\xc9\x8f\x91\x82\xaf\x82\xc8\x82\xa2\x96\xbc\x91O\x82\xc5\x82\xb7\n",
+    "%s はヘッダーに書けない名前です\n",
+    "%s is left out of the header: C and C++ cannot declare that name there\n",
+};
+
 inline constexpr const message* table[] = {
-    &job_list_missing,   &bitmap_missing, &not_bmp,        &not_256_colours, &not_multiple_of_8,
-    &unsupported_format, &corrupt_data,   &region_outside, &cannot_create,   &listing_cannot_create,
-    &cannot_write,       &out_of_memory,  &cannot_enter};
+    &job_list_missing,  &bitmap_missing,         &not_bmp,      &not_256_colours,
+    &not_multiple_of_8, &unsupported_format,     &corrupt_data, &region_outside,
+    &cannot_create,     &listing_cannot_create,  &cannot_write, &out_of_memory,
+    &cannot_enter,      &name_left_out_of_header};
 
 }  // namespace tilecut::messages
 

@@ -4,6 +4,7 @@
 #include "bitmap/pixel_rows.h"
 #include "common/messages.h"
 #include "tiles/fr_file.h"
+#include "tiles/raw_tile_file.h"
 #include "tiles/tile_encoder.h"
 
 namespace tilecut {
@@ -63,7 +64,7 @@ entry_result write_fr_entry(const bitmap_image& image, const bitmap_header& head
   fill_shade_bytes(fr, image.view(), header, colours);
   fr_body_sink sink(fr);
   encode_tiles(rows, region_of(entry), colours, sink);
-  if (write_fr_file(outputs.fr_file, entry.output_name, fr) != 0) return entry_result::rejected;
+  if (write_fr_file(outputs.tile_file, entry.output_name, fr) != 0) return entry_result::rejected;
   return entry_result::converted;
 }
 
@@ -77,10 +78,21 @@ entry_result write_array_entry(const pixel_rows& rows, const job_entry& entry,
   return out.failed ? entry_result::rejected : entry_result::converted;
 }
 
+// The words the same entry would give the listing, and nothing else.
+entry_result write_raw_entry(const pixel_rows& rows, const job_entry& entry,
+                             entry_outputs& outputs) {
+  raw_tile_sink sink(outputs.tile_file, entry.output_name);
+  encode_tiles(rows, region_of(entry), colours_of(entry), sink);
+  return sink.finish() == 0 ? entry_result::converted : entry_result::rejected;
+}
+
 }  // namespace
 
-entry_result convert_entry(const bitmap_image& image, const job_entry& entry, bool binary_mode,
+entry_result convert_entry(const bitmap_image& image, const job_entry& entry, output_kind kind,
                            entry_outputs& outputs) {
+  // A raw tile file takes the checks of an array: only the FR body needs
+  // whole rows of tiles and a region that is not negative.
+  const bool binary_mode = kind == output_kind::fr_file;
   const std::string_view name = entry.bitmap_name;
   bitmap_header header;
   if (read_bitmap_header(image.view(), name, header) != 0) return entry_result::rejected;
@@ -96,6 +108,7 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, bo
     return reject(messages::region_outside, name);
   }
   if (binary_mode) return write_fr_entry(image, header, pixels.rows, entry, outputs);
+  if (kind == output_kind::raw_tiles) return write_raw_entry(pixels.rows, entry, outputs);
   return write_array_entry(pixels.rows, entry, outputs);
 }
 

@@ -50,6 +50,10 @@ void add_once(name_list& list, std::string_view name) {
 std::string make_rule(const run_files& files, std::string_view directory) {
   std::string rule;
   append_names(rule, files.targets, directory, " ");
+  for (const std::string& name : files.targets_from_start.names) {
+    rule += ' ';
+    append_escaped(rule, name);
+  }
   rule += ": \\\n ";
   append_names(rule, files.prerequisites, directory, " \\\n ");
   rule += '\n';

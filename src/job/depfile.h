@@ -21,14 +21,16 @@ void add_once(name_list& list, std::string_view name);
 
 // What a run wrote and what it read, as names from the job list's directory.
 struct run_files {
-  name_list targets;        // output.txt and every FR tile file the run created
-  name_list prerequisites;  // format.txt and every bitmap the run tried to load
+  name_list targets;             // output.txt and every FR and raw tile file the run created
+  name_list prerequisites;       // format.txt and every bitmap the run tried to load
+  name_list targets_from_start;  // the header: named from where tilecut started
 };
 
 // The rule "targets: prerequisites", then an empty rule for each
 // prerequisite, so that a deleted bitmap does not stop the build. Each name
-// gets the directory in front (unless it is empty or the name is absolute) and
-// Make's escapes for spaces, tabs, '#' and '$'.
+// but those of targets_from_start gets the directory in front (unless it is
+// empty or the name is absolute); every name gets Make's escapes for spaces,
+// tabs, '#' and '$'.
 std::string make_rule(const run_files& files, std::string_view directory);
 
 // Writes the text to the file whole or not at all: into a temporary file

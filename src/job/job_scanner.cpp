@@ -67,8 +67,10 @@ int scan_entry(job_scanner& s, job_entry& entry) {
   return filled;
 }
 
-bool is_binary_mode(std::string_view output_name) {
-  return output_name.find(".fr") != std::string_view::npos;
+output_kind output_kind_of(std::string_view output_name) {
+  if (output_name.find(".fr") != std::string_view::npos) return output_kind::fr_file;
+  if (output_name.ends_with(".2bpp")) return output_kind::raw_tiles;
+  return output_kind::array;
 }
 
 }  // namespace tilecut

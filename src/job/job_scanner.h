@@ -36,7 +36,14 @@ job_scanner make_job_scanner(std::string_view contents);
 // that does not match, leaving the byte that stopped it for the next scan.
 int scan_entry(job_scanner& scanner, job_entry& entry);
 
-// An output name holding ".fr" (case sensitive) names an FR tile file.
-bool is_binary_mode(std::string_view output_name);
+// What an entry's output name names.
+enum class output_kind {
+  array,      // an array appended to the listing
+  fr_file,    // an FR tile file: the name holds ".fr"
+  raw_tiles,  // a raw 2bpp tile file: the name ends in ".2bpp" and holds no ".fr"
+};
+
+// The kind of output a name names; ".fr" and ".2bpp" are case sensitive.
+output_kind output_kind_of(std::string_view output_name);
 
 }  // namespace tilecut

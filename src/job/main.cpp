@@ -2,6 +2,7 @@
 
 #include "job/run.h"
 #include "platform/files.h"
+#include "tiles/listing.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ void add_options(CLI::App& app, tilecut::run_options& options) {
                  "After the run, write FILE: a Make rule naming the files written and read")
       ->option_text("FILE")
       ->check(not_empty);
+  app.add_option("--array-type", options.array_type,
+                 "Write TYPE before each array's name in the listing instead of short")
+      ->option_text("TYPE")
+      ->check([](const std::string& type) {
+        return tilecut::valid_array_type(type)
+                   ? std::string()
+                   : std::string("must be one line of printable ASCII, not empty");
+      });
+  app.add_option("--header", options.header,
+                 "After the run, write FILE: a C header declaring the listing's arrays")
+      ->option_text("FILE")
+      ->check(not_empty);
 }
 
 }  // namespace
@@ -30,8 +43,8 @@ int main(int argc, char** argv) {
   tilecut::platform::set_binary_output();
   tilecut::run_options options;
   CLI::App app{
-      "Cuts the regions that format.txt lists out of 8-bit BMP files into 8 x 8 two-bit-plane "
-      "tiles: C arrays in output.txt, or FR tile files.",
+      "Cuts the regions that format.txt lists out of 1-, 4- or 8-bit BMP files into 8 x 8 "
+      "two-bit-plane tiles: C arrays in output.txt, FR tile files or raw .2bpp tile files.",
       "tilecut"};
   app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
   app.set_version_flag("--version", "tilecut " TILECUT_VERSION);

@@ -11,6 +11,7 @@
 #include "job/depfile.h"
 #include "job/job_scanner.h"
 #include "platform/files.h"
+#include "tiles/c_header.h"
 #include "tiles/listing.h"
 
 namespace tilecut {
@@ -32,9 +33,9 @@ bool read_job_list(std::string& contents) {
   return read_whole;
 }
 
-// The FR file of one entry, closed when the entry ends. A failed close loses
-// the file's data, so it is reported unless the entry already failed.
-struct fr_file_scope {
+// The FR or raw tile file of one entry, closed when the entry ends. A failed
+// close loses the file's data, so it is reported unless the entry already failed.
+struct tile_file_scope {
   std::FILE* file = nullptr;
   const std::string& name;
   bool failure_reported = false;  // the entry already printed why it failed
@@ -49,14 +50,15 @@ struct fr_file_scope {
   }
 };
 
-int run_job_list(run_files& files) {
+// Runs the entries into the listing, which the caller owns so that the header
+// can declare what it received, also when the run stopped early.
+int run_job_list(run_files& files, listing& array_listing) {
   std::string contents;
   if (!read_job_list(contents)) {
     report(messages::job_list_missing);
     return status_failed;
   }
   add_once(files.prerequisites, job_list_name);
-  listing array_listing;
   if (create_listing(array_listing, listing_name) != 0) {
     report(messages::listing_cannot_create);
     return status_failed;
@@ -68,11 +70,11 @@ int run_job_list(run_files& files) {
   job_entry entry;
   bitmap_image image;
   while (scan_entry(scanner, entry) >= 0) {
-    const bool binary_mode = is_binary_mode(entry.output_name);
-    fr_file_scope fr{nullptr, entry.output_name};
-    if (binary_mode) {
-      fr.file = platform::create_file(entry.output_name);
-      if (!fr.file) {
+    const output_kind kind = output_kind_of(entry.output_name);
+    tile_file_scope tiles{nullptr, entry.output_name};
+    if (kind != output_kind::array) {
+      tiles.file = platform::create_file(entry.output_name);
+      if (!tiles.file) {
         report(messages::cannot_create, entry.output_name);
         status = status_failed;
         continue;
@@ -82,36 +84,43 @@ int run_job_list(run_files& files) {
     add_once(files.prerequisites, entry.bitmap_name);
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
-      fr.close();
+      tiles.close();
       close_listing(array_listing);
       return status_bitmap_missing;
     }
-    entry_outputs outputs{array_listing, fr.file};
+    entry_outputs outputs{array_listing, tiles.file};
     if (loaded == load_status::no_memory ||
-        convert_entry(image, entry, binary_mode, outputs) != entry_result::converted) {
+        convert_entry(image, entry, kind, outputs) != entry_result::converted) {
       status = status_failed;
-      fr.failure_reported = true;
+      tiles.failure_reported = true;
     }
     release_bitmap(image);
-    if (fr.close() != 0) status = status_failed;
+    if (tiles.close() != 0) status = status_failed;
   }
   if (close_listing(array_listing) != 0) status = status_failed;
   return status;
 }
 
+// A file named from the directory tilecut started in, whatever -C says.
+bool absolute_from_start(const std::string& name, std::filesystem::path& path) {
+  if (name.empty()) return true;
+  std::error_code error;
+  path = std::filesystem::absolute(name, error);
+  if (!error) return true;
+  report(messages::cannot_write, name);
+  return false;
+}
+
 }  // namespace
 
 int run(const run_options& options) {
-  // The dependency file is named from the directory tilecut started in.
-  std::error_code error;
   std::filesystem::path depfile;
-  if (!options.depfile.empty()) {
-    depfile = std::filesystem::absolute(options.depfile, error);
-    if (error) {
-      report(messages::cannot_write, options.depfile);
-      return status_failed;
-    }
+  std::filesystem::path header;
+  if (!absolute_from_start(options.depfile, depfile) ||
+      !absolute_from_start(options.header, header)) {
+    return status_failed;
   }
+  std::error_code error;
   if (!options.directory.empty()) {
     std::filesystem::current_path(options.directory, error);
     if (error) {
@@ -120,7 +129,17 @@ int run(const run_options& options) {
     }
   }
   run_files files;
-  int status = run_job_list(files);
+  listing array_listing;
+  array_listing.array_type = options.array_type;
+  int status = run_job_list(files, array_listing);
+  // The header goes with every run that read the job list.
+  if (!header.empty() && !files.prerequisites.names.empty()) {
+    if (write_c_header(header, options.header, options.array_type, array_listing.arrays) != 0 &&
+        status == status_converted) {
+      status = status_failed;
+    }
+    add_once(files.targets_from_start, options.header);
+  }
   // A run that could not begin (no job list, no listing) read and wrote nothing.
   if (depfile.empty() || files.targets.names.empty()) return status;
   if (write_depfile(depfile, options.depfile, make_rule(files, options.directory)) != 0 &&

@@ -50,6 +50,10 @@ bool remove_file(std::string_view name);
 
 bool is_directory(std::string_view name);
 
+// The last part of a path, after its directories: what follows the last '/'
+// (on Windows also a backslash, and a drive's ':'), byte for byte.
+std::string_view file_name_part(std::string_view path);
+
 // Makes the directory and any missing parents; true when it then exists.
 bool make_directories(std::string_view name);
 

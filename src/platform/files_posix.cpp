@@ -102,6 +102,11 @@ bool is_directory(std::string_view name) {
   return c_name(name, path) && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::string_view file_name_part(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 bool make_directories(std::string_view name) {
   std::string path;
   if (!c_name(name, path)) return false;

@@ -129,6 +129,11 @@ bool is_directory(std::string_view name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::string_view file_name_part(std::string_view path) {
+  const std::size_t separator = path.find_last_of("/\\:");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 bool make_directories(std::string_view name) {
   std::wstring path;
   if (!wide_name(name, path)) return false;

@@ -139,6 +139,11 @@ void format_tile_line(const std::uint16_t* words, char* at) { format_tile_line_p
 
 #endif
 
+bool valid_array_type(std::string_view type) {
+  return !type.empty() &&
+         std::all_of(type.begin(), type.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
 int create_listing(listing& out, const std::string& name) {
   out.name = name;
   out.failed = false;
@@ -168,7 +173,9 @@ int close_listing(listing& out) {
 }
 
 void write_array_open(listing& out, std::string_view array_name) {
-  append(out, "short ");
+  out.arrays.push_back({std::string(array_name), 0});
+  append(out, out.array_type);
+  append(out, " ");
   append(out, array_name);
   append(out, "[]={");
   append(out, line_end);
@@ -182,6 +189,7 @@ void write_array_close(listing& out) {
 }
 
 void listing_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count) {
+  if (!out_.arrays.empty()) out_.arrays.back().tiles += static_cast<std::int64_t>(tile_count);
   std::vector<char>& buffer = out_.buffer;
   while (tile_count > 0) {
     // The lines that fill the block, the last one reaching past its end.

@@ -8,7 +8,8 @@ int main(int argc, char** argv) {
   tilecut::view_options options;
   CLI::App app{"Draws the tiles that tilecut wrote as a picture.", "tilecut-view"};
   app.set_version_flag("--version", "tilecut-view " TILECUT_VERSION);
-  app.add_option("file", options.input, "An FR tile file, or a listing such as output.txt")
+  app.add_option("file", options.input,
+                 "An FR tile file, a raw tile file (.2bpp) or a listing such as output.txt")
       ->required();
   app.add_option("-o,--output", options.output,
                  "The picture (.png or .bmp); for a listing without --array, the directory that "
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   std::string array_name;
   CLI::Option* array =
       app.add_option("--array", array_name, "Draw only the first array of this name");
-  app.add_option("--columns", options.columns, "Tiles across for an array")
+  app.add_option("--columns", options.columns, "Tiles across for an array or a raw tile file")
       ->check(CLI::Range(1, 1 << 20))
       ->capture_default_str();
   app.add_option("--scale", options.draw.scale, "Picture pixels per tile pixel, across and down")

@@ -20,12 +20,13 @@ inline constexpr message file_missing{
     "cannot open %s\n",
 };
 
-// An FR tile file whose header or body does not add up, or a listing that
-// ends inside an array.
+// An FR tile file whose header or body does not add up, a raw tile file that
+// is not whole tiles, or a listing that ends inside an array.
 inline constexpr message corrupt_data{
     messages::corrupt_data.cp932,
     messages::corrupt_data.japanese,
-    "%s is damaged (its header and body do not add up, or it ends inside an array)\n",
+    "%s is damaged (its header and body do not add up, it is not whole tiles, or it "
+    "ends inside an array)\n",
 };
 
 // The output name ends neither in .png nor in .bmp.

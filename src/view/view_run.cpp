@@ -11,6 +11,7 @@
 #include "view/fr_reader.h"
 #include "view/listing_reader.h"
 #include "view/picture_file.h"
+#include "view/raw_reader.h"
 #include "view/view_messages.h"
 
 namespace tilecut {
@@ -115,6 +116,16 @@ int run_view(const view_options& options) {
   std::vector<std::uint8_t> bytes;
   if (read_input(options.input, bytes) != 0) return view_status_failed;
   const std::span<const std::uint8_t> file(bytes);
+  // A raw tile file has no magic to know it by: its name tells.
+  if (is_raw_tile_name(options.input)) {
+    if (!valid_output_name(options.output)) return view_status_failed;
+    tile_sheet sheet;
+    if (read_raw_sheet(file, options.input, options.columns, sheet) != 0 ||
+        draw_to(sheet, options.input, options.draw, options.output) != 0) {
+      return view_status_failed;
+    }
+    return view_status_drawn;
+  }
   if (is_fr_file(file)) {
     if (!valid_output_name(options.output)) return view_status_failed;
     tile_sheet sheet;

@@ -15,10 +15,10 @@ inline constexpr int view_status_failed = 1;  // bad input, or a picture not wri
 inline constexpr int view_status_usage = 2;   // the command line was not understood
 
 struct view_options {
-  std::string input;                 // an FR tile file or a listing
+  std::string input;                 // an FR tile file, a raw 2bpp tile file or a listing
   std::string output;                // the picture, or the directory for a listing's pictures
   std::optional<std::string> array;  // draw only this array of a listing, to `output`
-  std::int64_t columns = 16;         // tiles across for an array
+  std::int64_t columns = 16;         // tiles across for an array or a raw tile file
   draw_options draw;
 };
 

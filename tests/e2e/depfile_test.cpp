@@ -161,3 +161,39 @@ TEST(Depfile, OneThatCannotBeWrittenFailsTheRunAfterConverting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Raw tile files are named from the job list's directory like FR tile files;
+// the header as given, from the directory tilecut started in.
+TEST(Depfile, NamesRawTileFilesAndTheHeaderAmongItsTargets) {
+  if (!tilecut_test::can_run_host_programs) GTEST_SKIP() << "no Make of the build machine here";
+  temp_dir dir;
+  std::filesystem::create_directories(dir.path() / "art");
+  std::filesystem::create_directories(dir.path() / "include");
+  write_bitmaps(dir, "art", {"a.bmp"});
+  dir.write("art/format.txt",
+            "a.bmp 0 0 8 8 one.2bpp 0 1 2 3\r\n"
+            "a.bmp 0 0 8 8 hero 0 1 2 3\r\n"
+            "a.bmp 0 0 8 8 two.fr 0 1 2 3\r\n");
+  const auto result =
+      run_tilecut(dir, {"-C", "art", "--depfile", "deps.d", "--header", "include/gfx tiles.h"});
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(*dir.read("deps.d"),
+            "art/output.txt art/one.2bpp art/two.fr include/gfx\\ tiles.h: \\\n"
+            " art/format.txt \\\n"
+            " art/a.bmp\n"
+            "\nart/format.txt:\n"
+            "\nart/a.bmp:\n");
+  EXPECT_EQ(dir.read("art/one.2bpp")->size(), 16u);
+  EXPECT_NE(dir.read("include/gfx tiles.h")->find("#define hero_TILES 1"), std::string::npos);
+  EXPECT_FALSE(dir.read("art/include/gfx tiles.h"));
+  const std::string prerequisites = "art/format.txt art/a.bmp";
+  EXPECT_EQ(rules_make_reads(dir, "deps.d"),
+            (std::set<std::string>{"art/output.txt: " + prerequisites,
+                                   "art/one.2bpp: " + prerequisites, "art/two.fr: " + prerequisites,
+                                   "include/gfx tiles.h: " + prerequisites,
+                                   "art/format.txt:", "art/a.bmp:"}));
+}
+
+}  // namespace

@@ -100,12 +100,19 @@ TEST(JobScanner, LongNamesAreKeptWhole) {
   EXPECT_EQ(got[0].entry.output_name, name + ".fr");
 }
 
-TEST(JobScanner, BinaryModeIsChosenByDotFrAnywhere) {
-  const std::pair<const char*, bool> cases[] = {
-      {"tiles.fr", true}, {"a.front", true},   {"x.fr.bin", true},
-      {".fr", true},      {"tiles.FR", false}, {"tiles.Fr", false},
-      {"fr", false},      {"chr", false},      {"a.f.r", false}};
-  for (const auto& [name, binary] : cases) EXPECT_EQ(is_binary_mode(name), binary) << name;
+TEST(JobScanner, OutputKindIsChosenByDotFrAnywhereThenByDot2bppAtTheEnd) {
+  using enum output_kind;
+  const std::pair<const char*, output_kind> cases[] = {
+      {"tiles.fr", fr_file},     {"a.front", fr_file},      {"x.fr.bin", fr_file},
+      {".fr", fr_file},          {"tiles.FR", array},       {"tiles.Fr", array},
+      {"fr", array},             {"chr", array},            {"a.f.r", array},
+      {"tiles.2bpp", raw_tiles}, {".2bpp", raw_tiles},      {"a.b.2bpp", raw_tiles},
+      {"x.fr.2bpp", fr_file},    {"a.2bpp.fr", fr_file},    {"tiles.2BPP", array},
+      {"tiles.2bpp.bak", array}, {"tiles.2bp", array},      {"tiles2bpp", array},
+      {"tiles.frx.2bpp", fr_file}};
+  for (const auto& [name, kind] : cases) {
+    EXPECT_EQ(static_cast<int>(output_kind_of(name)), static_cast<int>(kind)) << name;
+  }
 }
 
 }  // namespace

@@ -198,6 +198,15 @@ std::vector<std::uint16_t> reference_walk(const std::vector<std::uint8_t>& pixel
   return words;
 }
 
+std::string reference_2bpp(const std::vector<std::uint16_t>& words) {
+  std::string out;
+  for (std::uint16_t word : words) {
+    out += static_cast<char>(word & 0xFF);
+    out += static_cast<char>(word >> 8);
+  }
+  return out;
+}
+
 std::string reference_array(const std::string& name, const std::vector<std::uint16_t>& words) {
   std::string out = "short " + name + "[]={\r\n";
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -47,6 +47,9 @@ std::vector<std::uint16_t> reference_walk(const std::vector<std::uint8_t>& pixel
                                           int x, int y, int width, int height,
                                           const int (&indices)[4]);
 
+// The bytes of a raw 2bpp tile file holding `words`: each low byte first.
+std::string reference_2bpp(const std::vector<std::uint16_t>& words);
+
 // The listing text of one array holding `words`, eight a line.
 std::string reference_array(const std::string& name, const std::vector<std::uint16_t>& words);
 

@@ -19,13 +19,15 @@
 namespace tilecut_test {
 namespace {
 
-// Test words are ASCII or UTF-8, which is what tilecut's own names are read as.
+// A word as UTF-16, read in the ANSI code page: the C runtime gives a
+// program its arguments in that code page, so each word reaches it as the
+// bytes the test wrote (which need not be text at all).
 std::wstring wide(const std::string& text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  const int count = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
   std::wstring out(static_cast<std::size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), count);
+  MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), count);
   return out;
 }
 

@@ -135,4 +135,33 @@ TEST(Golden, ListingWithTwoArrays) {
   expect_png(dir, "second.png", second_in_one_column, ramp, 2);
 }
 
+// A raw tile file has no grid of its own: it is laid out --columns tiles
+// wide, 16 when not given, and cells past its last tile are slot 0.
+TEST(Golden, RawTileFileInColumns) {
+  const rows source = {
+      "000011112222333301230123", "111122223333000012301230", "222233330000111123012301",
+      "333300001111222230123012", "012301230123012300000000", "321032103210321011111111",
+      "000000003333333322222222", "111111112222222233333333",
+  };
+  const rows in_one_row = source;
+  const rows in_two_columns = {
+      "0000111122223333", "1111222233330000", "2222333300001111", "3333000011112222",
+      "0123012301230123", "3210321032103210", "0000000033333333", "1111111122222222",
+      "0123012300000000", "1230123000000000", "2301230100000000", "3012301200000000",
+      "0000000000000000", "1111111100000000", "2222222200000000", "3333333300000000",
+  };
+  tilecut_test::temp_dir dir;
+  dir.write("r.bmp",
+            bitmap_of(source, 0, [](std::uint32_t n) { return static_cast<std::uint8_t>(n); }));
+  ASSERT_EQ(view_test::run_job(dir, "r.bmp 0 0 24 8 r.2bpp 0 1 2 3\r\n").status, 0);
+  const auto drawn = view_test::run_view(dir, {"r.2bpp", "-o", "r.png"});
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_EQ(drawn.output, "");
+  expect_png(dir, "r.png", in_one_row, ramp);
+
+  const auto two = view_test::run_view(dir, {"r.2bpp", "--columns", "2", "-o", "two.png"});
+  EXPECT_EQ(two.status, 0);
+  expect_png(dir, "two.png", in_two_columns, ramp);
+}
+
 }  // namespace

@@ -1,0 +1,244 @@
+#include "tiles/c_header.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <set>
+#include <string_view>
+
+#include "common/messages.h"
+#include "platform/files.h"
+
+namespace tilecut {
+namespace {
+
+constexpr std::string_view line_end = "\r\n";
+constexpr std::string_view tiles_suffix = "_TILES";
+
+// Keywords of C (up to C23) and of C++ (up to C++20) that are not reserved
+// names: a declaration named by one of them fails in one language or the other.
+constexpr std::string_view keywords[] = {
+    "alignas",
+    "alignof",
+    "and",
+    "and_eq",
+    "asm",
+    "auto",
+    "bitand",
+    "bitor",
+    "bool",
+    "break",
+    "case",
+    "catch",
+    "char",
+    "char16_t",
+    "char32_t",
+    "char8_t",
+    "class",
+    "co_await",
+    "co_return",
+    "co_yield",
+    "compl",
+    "concept",
+    "const",
+    "const_cast",
+    "consteval",
+    "constexpr",
+    "constinit",
+    "continue",
+    "decltype",
+    "default",
+    "delete",
+    "do",
+    "double",
+    "dynamic_cast",
+    "else",
+    "enum",
+    "explicit",
+    "export",
+    "extern",
+    "false",
+    "float",
+    "for",
+    "friend",
+    "goto",
+    "if",
+    "inline",
+    "int",
+    "long",
+    "mutable",
+    "namespace",
+    "new",
+    "noexcept",
+    "not",
+    "not_eq",
+    "nullptr",
+    "operator",
+    "or",
+    "or_eq",
+    "private",
+    "protected",
+    "public",
+    "register",
+    "reinterpret_cast",
+    "requires",
+    "restrict",
+    "return",
+    "short",
+    "signed",
+    "sizeof",
+    "static",
+    "static_assert",
+    "static_cast",
+    "struct",
+    "switch",
+    "template",
+    "this",
+    "thread_local",
+    "throw",
+    "true",
+    "try",
+    "typedef",
+    "typeid",
+    "typename",
+    "typeof",
+    "typeof_unqual",
+    "union",
+    "unsigned",
+    "using",
+    "virtual",
+    "void",
+    "volatile",
+    "wchar_t",
+    "while",
+    "xor",
+    "xor_eq",
+};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_identifier(std::string_view name) {
+  if (name.empty() || is_digit(name[0])) return false;
+  for (char c : name) {
+    if (!is_letter(c) && !is_digit(c) && c != '_') return false;
+  }
+  return true;
+}
+
+// Names the implementation keeps for itself, among them _Bool, _Pragma and
+// the compilers' own extensions such as __attribute__.
+bool is_reserved(std::string_view name) {
+  return name.size() >= 2 && name[0] == '_' &&
+         (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z'));
+}
+
+bool is_keyword(std::string_view name) {
+  for (std::string_view keyword : keywords) {
+    if (keyword == name) return true;
+  }
+  return false;
+}
+
+// Creates a new file beside `path` for the text to go to first.
+std::FILE* create_temporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path;
+    temporary += ".tmp-" + std::to_string(attempt);
+    // "x": never open a file that is already there.
+    if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) return file;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string include_guard(std::string_view header_path) {
+  std::string guard;
+  // The name's own bytes: a std::filesystem::path would re-encode them on Windows.
+  for (char c : platform::file_name_part(header_path)) {
+    if (c >= 'a' && c <= 'z') {
+      guard += static_cast<char>(c - 'a' + 'A');
+    } else {
+      guard += is_letter(c) || is_digit(c) ? c : '_';
+    }
+  }
+  if (guard.empty() || !is_letter(guard[0])) guard.insert(0, "TILECUT_");
+  return guard;
+}
+
+bool declarable_name(std::string_view name) {
+  return is_identifier(name) && !is_keyword(name) && !is_reserved(name);
+}
+
+std::vector<listed_array> header_arrays(std::span<const listed_array> arrays,
+                                        std::string_view guard) {
+  std::vector<listed_array> kept;
+  std::set<std::string, std::less<>> seen;
+  // Every name the header defines or declares, its macros included.
+  std::set<std::string, std::less<>> taken{std::string(guard)};
+  for (const listed_array& array : arrays) {
+    if (!seen.insert(array.name).second) continue;
+    const std::string count_macro = array.name + std::string(tiles_suffix);
+    if (!declarable_name(array.name) || taken.contains(array.name) || taken.contains(count_macro)) {
+      report(messages::name_left_out_of_header, array.name);
+      continue;
+    }
+    taken.insert(array.name);
+    taken.insert(count_macro);
+    kept.push_back(array);
+  }
+  return kept;
+}
+
+std::string c_header_text(std::string_view guard, std::string_view array_type,
+                          std::span<const listed_array> arrays) {
+  std::string text;
+  const auto line = [&text](std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) text += part;
+    text += line_end;
+  };
+  line({"#ifndef ", guard});
+  line({"#define ", guard});
+  line({});
+  line({"#ifdef __cplusplus"});
+  line({"extern \"C\" {"});
+  line({"#endif"});
+  line({});
+  for (const listed_array& array : arrays) {
+    line({"extern ", array_type, " ", array.name, "[];"});
+    line({"#define ", array.name, tiles_suffix, " ", std::to_string(array.tiles)});
+  }
+  line({});
+  line({"#ifdef __cplusplus"});
+  line({"}"});
+  line({"#endif"});
+  line({});
+  line({"#endif"});
+  return text;
+}
+
+int write_c_header(const std::filesystem::path& file, std::string_view name,
+                   std::string_view array_type, std::span<const listed_array> arrays) {
+  const std::string guard = include_guard(file.filename().string());
+  const std::vector<listed_array> kept = header_arrays(arrays, guard);
+  const std::string text = c_header_text(guard, array_type, kept);
+  std::filesystem::path temporary;
+  std::FILE* out = create_temporary(file, temporary);
+  if (!out) {
+    report(messages::cannot_write, name);
+    return -1;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool closed = std::fclose(out) == 0;
+  std::error_code error;
+  if (written && closed) std::filesystem::rename(temporary, file, error);
+  if (!written || !closed || error) {
+    std::filesystem::remove(temporary, error);
+    report(messages::cannot_write, name);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace tilecut

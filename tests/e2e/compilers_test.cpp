@@ -1,0 +1,215 @@
+// The listing and the header as the compilers of real projects take them:
+// gcc and clang as C, g++ and clang++ as C++, SDCC for the Game Boy's CPU, all
+// with warnings as errors; then the arrays' bytes, as a C program linked with
+// the listing sees them, against the raw tile files of the same regions.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "support/bmp_builder.h"
+#include "support/tilecut_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The job list's arrays, each converted twice: to the listing and to NAME.2bpp.
+struct region {
+  const char* name;
+  int x, y, width, height;
+};
+constexpr region regions[] = {
+    {"hero", 0, 0, 16, 16},
+    {"slime", 16, 0, 16, 8},
+    {"font", 0, 16, 40, 8},
+    {"odd_size", 8, 8, 13, 10},  // whole tiles reach past the region
+};
+
+// The leftmost pixel of every tile row has slot 2 or 3, so every word of
+// every array is 0x8000 or more: the words a plain `short` cannot hold.
+std::string sheet_file() {
+  std::mt19937 random(5);
+  tilecut_test::bmp_layout layout;
+  layout.width = 40;
+  layout.height = 32;
+  layout.pixels = tilecut_test::make_pixels(40, 32, [&](int x, int) {
+    return static_cast<std::uint8_t>(x % 8 == 0 ? 2 + random() % 2 : random() % 6);
+  });
+  return tilecut_test::build_bmp(layout);
+}
+
+std::string job_list() {
+  std::ostringstream list;
+  for (const region& r : regions) {
+    for (const std::string& output : {std::string(r.name), std::string(r.name) + ".2bpp"}) {
+      list << "sheet.bmp " << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << ' '
+           << output << " 0 1 2 3\r\n";
+    }
+  }
+  return list.str();
+}
+
+// The program's full path, from PATH; empty when it is not installed.
+std::string find_program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path ? path : "");
+  std::string directory;
+  while (std::getline(directories, directory, ':')) {
+    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / name;
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) &&
+        (fs::status(candidate, error).permissions() & fs::perms::owner_exec) != fs::perms::none) {
+      return candidate.string();
+    }
+  }
+  return {};
+}
+
+// Compilers and what they build run on the build machine, also in a cross
+// build, where tilecut itself runs under the emulator.
+int run_in(const tilecut_test::temp_dir& dir, std::vector<std::string> words) {
+  return tilecut_test::run_host_program(dir, std::move(words)).status;
+}
+
+// A directory holding the sheet, the job list and what tilecut made of them.
+void convert(const tilecut_test::temp_dir& dir, const std::vector<std::string>& options) {
+  dir.write("sheet.bmp", sheet_file());
+  dir.write("format.txt", job_list());
+  std::vector<std::string> words = {TILECUT_BINARY};
+  words.insert(words.end(), options.begin(), options.end());
+  ASSERT_EQ(tilecut_test::run_program(dir, words).status, 0);
+  // A C++ file sees the header first: a namespace-scope const array is
+  // otherwise internal to its unit, and unused.
+  dir.write("with_header.c", "#include \"tiles.h\"\n#include \"output.txt\"\n");
+  dir.write("with_header.cpp", "#include \"tiles.h\"\n#include \"output.txt\"\n");
+  dir.write("listing.c", *dir.read("output.txt"));
+}
+
+const std::vector<std::string> typed_options = {"--array-type", "const unsigned short", "--header",
+                                                "tiles.h"};
+const std::vector<std::string> strict = {"-Wall", "-Wextra", "-pedantic", "-Werror"};
+
+std::vector<std::string> command(const std::string& program, std::vector<std::string> flags,
+                                 const std::vector<std::string>& tail) {
+  flags.insert(flags.begin(), program);
+  flags.insert(flags.end(), tail.begin(), tail.end());
+  return flags;
+}
+
+struct compiler_case {
+  const char* program;
+  const char* standard;  // "-std=..."; none for SDCC
+  enum { c, cxx, sdcc } language;
+};
+
+class Compiler : public testing::TestWithParam<compiler_case> {};
+
+TEST_P(Compiler, TakesTheListingAndTheHeaderWithWarningsAsErrors) {
+  if (!tilecut_test::can_run_host_programs)
+    GTEST_SKIP() << "no compilers of the build machine here";
+  const compiler_case& c = GetParam();
+  const std::string program = find_program(c.program);
+  if (program.empty()) GTEST_SKIP() << c.program << " is not installed";
+  tilecut_test::temp_dir dir;
+  convert(dir, typed_options);
+  std::vector<std::string> flags = strict;
+  flags.insert(flags.begin(), c.standard);
+  switch (c.language) {
+    case compiler_case::c:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::cxx:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::sdcc:
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "listing.c"}), 0);
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listing, Compiler,
+                         testing::Values(compiler_case{"gcc", "-std=c99", compiler_case::c},
+                                         compiler_case{"gcc", "-std=c11", compiler_case::c},
+                                         compiler_case{"clang", "-std=c99", compiler_case::c},
+                                         compiler_case{"clang", "-std=c11", compiler_case::c},
+                                         compiler_case{"g++", "-std=c++17", compiler_case::cxx},
+                                         compiler_case{"clang++", "-std=c++17", compiler_case::cxx},
+                                         compiler_case{"sdcc", "", compiler_case::sdcc}),
+                         [](const testing::TestParamInfo<compiler_case>& param) {
+                           std::string name =
+                               std::string(param.param.program) + param.param.standard;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+// A program that knows the arrays only from the header writes each one's
+// bytes, low byte first, counting its words with NAME_TILES.
+std::string dump_program() {
+  std::string text =
+      "#include <stdio.h>\n#include \"tiles.h\"\n\n"
+      "static int dump(const char* path, const unsigned short* words, long count) {\n"
+      "  FILE* file = fopen(path, \"wb\");\n"
+      "  long i;\n"
+      "  if (!file) return 1;\n"
+      "  for (i = 0; i < count; ++i) {\n"
+      "    fputc(words[i] & 0xFF, file);\n"
+      "    fputc((words[i] >> 8) & 0xFF, file);\n"
+      "  }\n"
+      "  return fclose(file) != 0;\n"
+      "}\n\n"
+      "int main(void) {\n  int failed = 0;\n";
+  for (const region& r : regions) {
+    const std::string name = r.name;
+    text += "  failed |= dump(\"" + name + ".bin\", " + name + ", " + name + "_TILES * 8L);\n";
+  }
+  return text + "  return failed;\n}\n";
+}
+
+class LinkedProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(LinkedProgram, SeesTheBytesOfTheRawTileFiles) {
+  if (!tilecut_test::can_run_host_programs)
+    GTEST_SKIP() << "no compilers of the build machine here";
+  const std::string program = find_program(GetParam());
+  if (program.empty()) GTEST_SKIP() << GetParam() << " is not installed";
+  tilecut_test::temp_dir dir;
+  convert(dir, typed_options);
+  dir.write("dump.c", dump_program());
+  std::vector<std::string> flags = strict;
+  flags.insert(flags.begin(), "-std=c99");
+  ASSERT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
+  ASSERT_EQ(run_in(dir, command(program, flags, {"dump.c", "listing.o", "-o", "dump"})), 0);
+  ASSERT_EQ(run_in(dir, {(dir.path() / "dump").string()}), 0);
+  for (const region& r : regions) {
+    const std::string name = r.name;
+    const std::optional<std::string> raw = dir.read(name + ".2bpp");
+    ASSERT_TRUE(raw.has_value()) << name;
+    const std::size_t tiles = static_cast<std::size_t>(((r.width + 7) / 8) * ((r.height + 7) / 8));
+    EXPECT_EQ(raw->size(), tiles * 16) << name;
+    EXPECT_EQ(dir.read(name + ".bin"), raw) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listing, LinkedProgram, testing::Values("gcc", "clang"));
+
+// Without the options the listing is as it always was: gcc as C still takes it
+// when not asked to be pedantic.
+TEST(PlainListing, StillCompilesWithGccAsC) {
+  if (!tilecut_test::can_run_host_programs)
+    GTEST_SKIP() << "no compilers of the build machine here";
+  const std::string gcc = find_program("gcc");
+  if (gcc.empty()) GTEST_SKIP() << "gcc is not installed";
+  tilecut_test::temp_dir dir;
+  convert(dir, {});
+  ASSERT_EQ(dir.read("output.txt")->substr(0, 12), "short hero[]");
+  EXPECT_EQ(run_in(dir, {gcc, "-std=c99", "-Wall", "-Wextra", "-Werror", "-c", "listing.c"}), 0);
+}
+
+}  // namespace

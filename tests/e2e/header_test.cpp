@@ -1,0 +1,147 @@
+// --array-type and --header end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/bmp_builder.h"
+#include "support/cp932.h"
+#include "support/tilecut_process.h"
+
+namespace {
+
+using tilecut_test::cp932;
+
+std::string small_sheet() {
+  tilecut_test::bmp_layout layout;
+  layout.width = 16;
+  layout.height = 16;
+  layout.pixels = tilecut_test::make_pixels(16, 16, [](int x, int y) { return (x + y) % 4; });
+  return tilecut_test::build_bmp(layout);
+}
+
+// The declarations between the header's opening and closing lines.
+std::string declarations(const std::string& header) {
+  const std::string open = "#endif\r\n\r\n";
+  const std::size_t from = header.find(open) + open.size();
+  const std::size_t to = header.find("\r\n#ifdef __cplusplus", from);
+  return header.substr(from, to - from);
+}
+
+TEST(ArrayType, IsWrittenBeforeEachArrayName) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 0 8 b 0 1 2 3\n");
+  ASSERT_EQ(tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short"}).status, 0);
+  const std::string listing = *dir.read("output.txt");
+  EXPECT_EQ(listing.substr(0, 29), "const unsigned short a[]={\r\n\t");
+  EXPECT_NE(listing.find("\r\nconst unsigned short b[]={\r\n};\r\n"), std::string::npos);
+
+  ASSERT_EQ(tilecut_test::run_tilecut(dir, {}).status, 0);
+  EXPECT_EQ(dir.read("output.txt")->substr(0, 16), "short a[]={\r\n\t0x");
+}
+
+TEST(Options, BadValuesAreUsageErrorsAndNothingRuns) {
+  const std::vector<std::string> cases[] = {
+      {"--array-type", ""},
+      {"--array-type", "const\nshort"},
+      {"--array-type", "short\r"},
+      {"--array-type", "short\t"},
+      {"--array-type", "short\x7f"},
+      {"--array-type", "\x92\xb7"},  // CP932 text, outside ASCII
+      {"--array-type"},
+      {"--header", ""},
+      {"--header"},
+      {"--no-such-option"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    tilecut_test::temp_dir dir;
+    dir.write("s.bmp", small_sheet());
+    dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 8 8 a.2bpp 0 1 2 3\n");
+    const auto result = tilecut_test::run_tilecut(dir, arguments);
+    const std::string what = ::testing::PrintToString(arguments);
+    EXPECT_EQ(result.status, 2) << what;
+    EXPECT_EQ(result.output, "") << what;
+    EXPECT_NE(result.error.find("Usage"), std::string::npos) << what;
+    EXPECT_EQ(dir.read("output.txt"), std::nullopt) << what;
+    EXPECT_EQ(dir.read("a.2bpp"), std::nullopt) << what;
+  }
+}
+
+TEST(Header, DeclaresEachArrayOnceWithItsFirstDefinitionsTiles) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt",
+            "s.bmp 0 0 16 16 hero 0 1 2 3\n"
+            "s.bmp 0 0 8 8 font.fr 0 1 2 3\n"   // no array
+            "s.bmp 0 0 8 8 raw.2bpp 0 1 2 3\n"  // no array
+            "s.bmp 0 0 9 8 slime 0 1 2 3\n"     // a width not a multiple of 8
+            "s.bmp 0 0 8 8 hero 0 1 2 3\n"      // again: the first definition counts
+            "s.bmp 99 0 8 8 lost 0 1 2 3\n"     // rejected: never reaches the listing
+            "s.bmp 0 0 0 8 empty 0 1 2 3\n");
+  const auto result =
+      tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short", "--header", "gfx.h"});
+  EXPECT_EQ(result.status, 1);  // for the rejected entry
+  EXPECT_EQ(result.output, cp932("s.bmp の切り出し範囲が画像からはみ出しています\n"));
+  const std::string header = *dir.read("gfx.h");
+  EXPECT_EQ(header.substr(0, 30), "#ifndef GFX_H\r\n#define GFX_H\r\n");
+  EXPECT_EQ(declarations(header),
+            "extern const unsigned short hero[];\r\n#define hero_TILES 4\r\n"
+            "extern const unsigned short slime[];\r\n#define slime_TILES 2\r\n"
+            "extern const unsigned short empty[];\r\n#define empty_TILES 0\r\n");
+}
+
+TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt",
+            "s.bmp 0 0 8 8 1up 0 1 2 3\ns.bmp 0 0 8 8 ok 0 1 2 3\ns.bmp 0 0 8 8 int 0 1 2 3\n"
+            "s.bmp 0 0 8 8 1up 0 1 2 3\ns.bmp 0 0 8 8 TILES_H 0 1 2 3\n");
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, cp932("1up はヘッダーに書けない名前です\n"
+                                 "int はヘッダーに書けない名前です\n"
+                                 "TILES_H はヘッダーに書けない名前です\n"));
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short ok[];\r\n#define ok_TILES 1\r\n");
+}
+
+TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ngone.bmp 0 0 8 8 b 0 1 2 3\n");
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
+  EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n");
+}
+
+// The run read the job list, so the header says what the listing received:
+// nothing.
+TEST(Header, DeclaresNothingWhenTheListingCannotBeCreated) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
+  std::filesystem::create_directory(dir.path() / "output.txt");
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, cp932("output.txtが作成できません\n"));
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "");
+}
+
+TEST(Header, IsNotWrittenWithoutAJobList) {
+  tilecut_test::temp_dir dir;
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, cp932("format.txtが見つかりません\n"));
+  EXPECT_EQ(dir.read("tiles.h"), std::nullopt);
+}
+
+TEST(Header, OneThatCannotBeWrittenFailsTheRun) {
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "no/tiles.h"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, cp932("no/tiles.hに書き込めません\n"));
+  EXPECT_EQ(dir.read("output.txt")->substr(0, 9), "short a[]");
+}
+
+}  // namespace
