@@ -1,9 +1,7 @@
 #include "job/depfile.h"
 
-#include <cstdio>
-#include <system_error>
-
 #include "common/messages.h"
+#include "platform/files.h"
 
 namespace tilecut {
 namespace {
@@ -66,18 +64,7 @@ std::string make_rule(const run_files& files, std::string_view directory) {
 }
 
 int write_depfile(const std::filesystem::path& file, std::string_view name, std::string_view text) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
-  bool written = out != nullptr;
-  if (out) {
-    written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    written = std::fclose(out) == 0 && written;
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, file, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  if (!platform::write_whole_file(file.string(), text)) {
     report(messages::cannot_write, name);
     return -1;
   }

@@ -42,6 +42,10 @@ std::FILE* create_file(std::string_view name);
 // it cannot be; `exists` then says whether the name was taken.
 std::FILE* create_new_file(std::string_view name, bool& exists);
 
+// Writes the file whole or not at all: the bytes go to a new file beside it,
+// which then replaces it. False, with the file as it was, on failure.
+bool write_whole_file(std::string_view name, std::string_view bytes);
+
 // Renames `from` to `to`, replacing a file of that name. False on failure.
 bool replace_file(std::string_view from, std::string_view to);
 

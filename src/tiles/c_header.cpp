@@ -1,6 +1,5 @@
 #include "tiles/c_header.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
@@ -140,17 +139,6 @@ bool is_keyword(std::string_view name) {
   return false;
 }
 
-// Creates a new file beside `path` for the text to go to first.
-std::FILE* create_temporary(const std::filesystem::path& path, std::filesystem::path& temporary) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = path;
-    temporary += ".tmp-" + std::to_string(attempt);
-    // "x": never open a file that is already there.
-    if (std::FILE* file = std::fopen(temporary.string().c_str(), "wbx")) return file;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string include_guard(std::string_view header_path) {
@@ -220,21 +208,10 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
 
 int write_c_header(const std::filesystem::path& file, std::string_view name,
                    std::string_view array_type, std::span<const listed_array> arrays) {
-  const std::string guard = include_guard(file.filename().string());
+  const std::string guard = include_guard(name);
   const std::vector<listed_array> kept = header_arrays(arrays, guard);
   const std::string text = c_header_text(guard, array_type, kept);
-  std::filesystem::path temporary;
-  std::FILE* out = create_temporary(file, temporary);
-  if (!out) {
-    report(messages::cannot_write, name);
-    return -1;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const bool closed = std::fclose(out) == 0;
-  std::error_code error;
-  if (written && closed) std::filesystem::rename(temporary, file, error);
-  if (!written || !closed || error) {
-    std::filesystem::remove(temporary, error);
+  if (!platform::write_whole_file(file.string(), text)) {
     report(messages::cannot_write, name);
     return -1;
   }
