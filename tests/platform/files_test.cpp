@@ -88,6 +88,26 @@ TEST(ReplaceFile, ReplacesAnExistingFileButNotADirectory) {
   EXPECT_FALSE(dir.read("other").has_value());
 }
 
+TEST(WriteWholeFile, ReplacesTheFileOrLeavesItAsItWas) {
+  temp_dir dir;
+  dir.write("out", "old bytes");
+  dir.write("out.tmp-" + std::to_string(process_id()) + "-0", "a stale temporary");
+  ASSERT_TRUE(write_whole_file(name_in(dir, "out"), "new bytes"));
+  EXPECT_EQ(dir.read("out"), "new bytes");
+  EXPECT_EQ(dir.read("out.tmp-" + std::to_string(process_id()) + "-0"), "a stale temporary");
+
+  // A directory cannot be replaced: nothing is left beside it.
+  std::filesystem::create_directory(dir.path() / "folder");
+  EXPECT_FALSE(write_whole_file(name_in(dir, "folder"), "bytes"));
+  EXPECT_FALSE(write_whole_file(name_in(dir, "no/such/dir"), "bytes"));
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3u);  // out, the stale temporary, folder
+}
+
 TEST(Directories, AreMadeWithTheirParentsAndToldFromFiles) {
   temp_dir dir;
   dir.write("file", "x");
