@@ -1,8 +1,6 @@
 // Binary-mode entries end to end: every byte of the FR tile files.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "support/bmp_builder.h"
 #include "support/cp932.h"
 #include "support/tilecut_process.h"
@@ -15,12 +13,8 @@ constexpr int sheet_width = 2056;  // wide enough for a region of 2048 pixels
 constexpr int sheet_height = 72;
 
 const std::vector<std::uint8_t>& sheet_pixels() {
-  static const std::vector<std::uint8_t> pixels = [] {
-    std::mt19937 random(11);
-    return tilecut_test::make_pixels(sheet_width, sheet_height, [&](int, int) {
-      return static_cast<std::uint8_t>(random() % 6);
-    });
-  }();
+  static const std::vector<std::uint8_t> pixels =
+      tilecut_test::random_pixels(sheet_width, sheet_height, 11, 6);
   return pixels;
 }
 

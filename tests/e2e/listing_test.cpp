@@ -1,8 +1,6 @@
 // Text-mode entries end to end: the listing's bytes for regions of many shapes.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "support/bmp_builder.h"
 #include "support/tilecut_process.h"
 
@@ -23,9 +21,7 @@ sheet random_sheet(int width, int height, unsigned seed) {
   sheet s;
   s.width = width;
   s.height = height;
-  std::mt19937 random(seed);
-  s.pixels = tilecut_test::make_pixels(
-      width, height, [&](int, int) { return static_cast<std::uint8_t>(random() % 10); });
+  s.pixels = tilecut_test::random_pixels(width, height, seed, 10);
   tilecut_test::bmp_layout layout;
   layout.width = width;
   layout.height = height;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "support/bmp_builder.h"
 #include "support/cp932.h"
@@ -18,12 +17,8 @@ constexpr int sheet_width = 41;  // rows carry padding
 constexpr int sheet_height = 32;
 
 const std::vector<std::uint8_t>& sheet_pixels() {
-  static const std::vector<std::uint8_t> pixels = [] {
-    std::mt19937 random(13);
-    return tilecut_test::make_pixels(sheet_width, sheet_height, [&](int, int) {
-      return static_cast<std::uint8_t>(random() % 6);
-    });
-  }();
+  static const std::vector<std::uint8_t> pixels =
+      tilecut_test::random_pixels(sheet_width, sheet_height, 13, 6);
   return pixels;
 }
 

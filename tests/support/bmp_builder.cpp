@@ -1,6 +1,7 @@
 #include "support/bmp_builder.h"
 
 #include <cstdio>
+#include <random>
 
 namespace tilecut_test {
 namespace {
@@ -165,6 +166,12 @@ std::vector<std::uint8_t> make_pixels(int width, int height,
     for (int x = 0; x < width; ++x) pixels.push_back(value_at(x, y));
   }
   return pixels;
+}
+
+std::vector<std::uint8_t> random_pixels(int width, int height, unsigned seed, unsigned values) {
+  std::mt19937 random(seed);
+  return make_pixels(width, height,
+                     [&](int, int) { return static_cast<std::uint8_t>(random() % values); });
 }
 
 std::uint16_t reference_word(const std::uint8_t* pixels, const int (&indices)[4]) {

@@ -38,6 +38,10 @@ std::string build_bmp(const bmp_layout& layout);
 std::vector<std::uint8_t> make_pixels(int width, int height,
                                       const std::function<std::uint8_t(int, int)>& value_at);
 
+// width * height pixel values drawn at random from 0 to values - 1, top row
+// first; the same seed gives the same pixels.
+std::vector<std::uint8_t> random_pixels(int width, int height, unsigned seed, unsigned values);
+
 // A reference encoding of one tile row as 16-bit words, written for the tests:
 // pixel values become slots by their first match among the four indices.
 std::uint16_t reference_word(const std::uint8_t* pixels, const int (&indices)[4]);
