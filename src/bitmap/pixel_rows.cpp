@@ -1,9 +1,8 @@
 #include "bitmap/pixel_rows.h"
 
-#include <new>
-
 #include "bitmap/run_length.h"
 #include "common/messages.h"
+#include "platform/buffer.h"
 
 namespace tilecut {
 namespace {
@@ -25,13 +24,12 @@ int reject(const message& text, std::string_view name = {}) {
 
 // A zeroed buffer for 8-bit rows that tilecut builds itself, counted against
 // the memory limit; null after printing the message.
-std::unique_ptr<std::uint8_t[]> allocate_rows(std::uint64_t bytes, std::size_t memory_limit) {
+platform::byte_buffer allocate_rows(std::uint64_t bytes, std::size_t memory_limit) {
   if (bytes > memory_limit) {
     report(messages::out_of_memory);
     return nullptr;
   }
-  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow)
-                                           std::uint8_t[static_cast<std::size_t>(bytes)]());
+  platform::byte_buffer rows = platform::allocate_buffer(static_cast<std::size_t>(bytes), true);
   if (!rows) report(messages::out_of_memory);
   return rows;
 }
@@ -87,7 +85,7 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
       pixels.rows = rows_at(pixel_array, stride, header);
       return 0;
     }
-    std::unique_ptr<std::uint8_t[]> unpacked = allocate_rows(bytes, memory_limit);
+    platform::byte_buffer unpacked = allocate_rows(bytes, memory_limit);
     if (!unpacked) return -1;
     unpack_rows(pixel_array, stored_stride, header.bit_count, header.width, rows, unpacked.get(),
                 stride);
@@ -97,7 +95,7 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
   }
 
   if (offset >= file.size()) return reject(messages::corrupt_data, name);
-  std::unique_ptr<std::uint8_t[]> decoded = allocate_rows(bytes, memory_limit);
+  platform::byte_buffer decoded = allocate_rows(bytes, memory_limit);
   if (!decoded) return -1;
   // An RLE4 row holds the pixels of its padding too.
   const std::int64_t row_pixels = header.bit_count == 4 ? 2 * row_stride(4, header.width) : stride;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "bitmap/bitmap_header.h"
+#include "platform/buffer.h"
 
 namespace tilecut {
 
@@ -24,7 +25,7 @@ struct pixel_rows {
 // Pixel rows plus, for a compressed bitmap, the buffer they were decoded into.
 struct bitmap_pixels {
   pixel_rows rows;
-  std::unique_ptr<std::uint8_t[]> decoded;
+  platform::byte_buffer decoded;
 };
 
 // Offset from the start of the pixel array of pixel (x, y), y counted from the

@@ -56,10 +56,9 @@ TEST(Listing, RegionsOfEveryShapeGiveTheWalksWords) {
     const auto result = tilecut_test::run_tilecut(dir);
     EXPECT_EQ(result.status, 0) << line;
     EXPECT_EQ(result.output, "") << line;
-    const bool empty = c.width <= 0 || c.height <= 0;
+    // The walk visits no tile when the width or height is 0 or less.
     const std::vector<std::uint16_t> words =
-        empty ? std::vector<std::uint16_t>{}
-              : reference_walk(s.pixels, s.width, c.x, c.y, c.width, c.height, c.indices);
+        reference_walk(s.pixels, s.width, c.x, c.y, c.width, c.height, c.indices);
     EXPECT_EQ(*dir.read("output.txt"), reference_array("arr_" + std::to_string(c.x), words))
         << line;
   }

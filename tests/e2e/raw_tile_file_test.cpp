@@ -61,10 +61,10 @@ TEST(RawTileFile, HoldsTheWalksWordsAndNothingElse) {
     const auto result = tilecut_test::run_tilecut(dir);
     EXPECT_EQ(result.status, 0) << line;
     EXPECT_EQ(result.output, "") << line;
-    const bool empty = c.width <= 0 || c.height <= 0;
+    // The walk visits no tile when the width or height is 0 or less.
     const std::vector<std::uint16_t> words =
-        empty ? std::vector<std::uint16_t>{}
-              : reference_walk(sheet_pixels(), sheet_width, c.x, c.y, c.width, c.height, indices);
+        reference_walk(sheet_pixels(), sheet_width, c.x, c.y, c.width, c.height, indices);
+    const bool empty = c.width <= 0 || c.height <= 0;
     const int tiles = empty ? 0 : ((c.width + 7) / 8) * ((c.height + 7) / 8);
     EXPECT_EQ(words.size(), static_cast<std::size_t>(tiles * 8)) << line;
     EXPECT_EQ(*dir.read("t.2bpp"), reference_2bpp(words)) << line;
