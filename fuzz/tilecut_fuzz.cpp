@@ -16,8 +16,10 @@
 //            file (its name ends in ".2bpp") instead of an array
 //   The fixed line is printed as text and scanned, as a job list is.
 //   In both modes, bit 4 sends the listing and the FR or raw tile file to
-//   /dev/full, where every write fails. The names the listing received go
-//   through the header's checks at the end of each input.
+//   /dev/full, where every write fails. The outputs are the run's own, each
+//   input a run of its own, their files links to the null device or
+//   /dev/full. The names the listing received go through the header's checks
+//   at the end of each input.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -38,6 +41,7 @@
 #include "tiles/c_header.h"
 #include "tiles/listing.h"
 #include "tiles/tile_encoder.h"
+#include "tiles/tile_output.h"
 
 namespace {
 
@@ -57,43 +61,55 @@ constexpr std::uint64_t pixel_budget = std::uint64_t{16} << 20;
 
 constexpr std::size_t fixed_header_size = 17;
 
-struct fuzz_outputs {
-  tilecut::listing array_listing;
-  std::FILE* tile_file = nullptr;  // every FR and raw tile file
-};
+// A directory whose output files (the listing, out.fr, out.2bpp) are links
+// to a device, so that a run's outputs write nowhere. Where links cannot be
+// made (Windows), they are plain files.
+std::string device_directory(const std::filesystem::path& directory, const char* device) {
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  for (const char* name : {"output.txt", "out.fr", "out.2bpp"}) {
+    std::filesystem::remove(directory / name, error);
+    std::filesystem::create_symlink(device, directory / name, error);
+  }
+  return directory.string();
+}
 
 struct output_devices {
-  fuzz_outputs null;
-  fuzz_outputs full;  // listing file null where there is no /dev/full
+  std::string null;
+  std::string full;  // the null device's where there is no /dev/full
 };
 
-// Opened once: reopening the devices for every input would only cost time.
-output_devices& devices_once() {
-  static output_devices* devices = [] {
-    // Every rejected entry prints a message; the fuzzer's own output must stay
-    // readable.
-    const char* null_device = tilecut::platform::null_device;
-    if (!std::freopen(null_device, "w", stdout)) std::abort();
+const output_devices& devices_once() {
+  static const output_devices* devices = [] {
+    if (!std::freopen(tilecut::platform::null_device, "w", stdout)) std::abort();
+    std::error_code error;
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path(error) /
+                                          ("tilecut_fuzz-" +
+                                           std::to_string(tilecut::platform::process_id()));
+    const bool have_full = std::filesystem::exists("/dev/full", error);
     auto* made = new output_devices;
-    if (tilecut::create_listing(made->null.array_listing, null_device) != 0) std::abort();
-    made->null.tile_file = std::fopen(null_device, "wb");
-    if (!made->null.tile_file) std::abort();
-    if (tilecut::create_listing(made->full.array_listing, "/dev/full") == 0) {
-      made->full.tile_file = std::fopen("/dev/full", "wb");
-    }
-    if (!made->full.tile_file) made->full.array_listing.file = nullptr;
+    made->null = device_directory(scratch / "null", tilecut::platform::null_device);
+    made->full = have_full ? device_directory(scratch / "full", "/dev/full") : made->null;
     return made;
   }();
   return *devices;
 }
 
-fuzz_outputs& outputs_for(std::uint8_t selector) {
-  output_devices& devices = devices_once();
-  if ((selector & 0x10u) == 0 || !devices.full.array_listing.file) return devices.null;
-  // A failed write marks the listing for good; each input starts afresh.
-  devices.full.array_listing.failed = false;
-  std::clearerr(devices.full.tile_file);
-  return devices.full;
+std::string_view link_name(std::string_view output_name) {
+  switch (tilecut::output_kind_of(output_name)) {
+    case tilecut::output_kind::fr_file:
+      return "out.fr";
+    case tilecut::output_kind::raw_tiles:
+      return "out.2bpp";
+    case tilecut::output_kind::array:
+      break;
+  }
+  return output_name;
+}
+
+const std::string& directory_for(std::uint8_t selector) {
+  const output_devices& devices = devices_once();
+  return (selector & 0x10u) != 0 ? devices.full : devices.null;
 }
 
 [[noreturn]] void invariant_broken(const char* what) {
@@ -181,7 +197,9 @@ void check_header_names(const std::vector<tilecut::listed_array>& arrays) {
   std::set<std::string, std::less<>> defined{std::string(guard)};
   for (const tilecut::listed_array& array : tilecut::header_arrays(arrays, guard)) {
     if (!tilecut::declarable_name(array.name) || !defined.insert(array.name).second ||
-        !defined.insert(array.name + "_TILES").second) {
+        !defined.insert(array.name + "_TILES").second ||
+        !defined.insert(array.name + "_COLUMNS").second ||
+        !defined.insert(array.name + "_ROWS").second) {
       invariant_broken("the header keeps a name that would not compile");
     }
   }
@@ -215,13 +233,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     devices_once();
     return 0;
   }
-  fuzz_outputs& outputs = outputs_for(data[0]);
+  tilecut::output_context context;
+  context.memory_limit = fuzz_memory_limit;
+  context.listing_path = tilecut::platform::join_names(directory_for(data[0]), "output.txt");
+  context.entry_file_directory = directory_for(data[0]);
+  tilecut::run_outputs outputs(context);
+  if (!outputs.begin_run()) invariant_broken("the listing cannot be created");
 
   std::string job_list;
   tilecut::bitmap_image image;
   split_input(data, size, job_list, image);
 
-  tilecut::entry_outputs entry_outputs{outputs.array_listing, outputs.tile_file, fuzz_memory_limit};
   tilecut::job_scanner scanner = tilecut::make_job_scanner(job_list);
   tilecut::job_entry entry;  // shared by the scans, as in a run
   int converted = 0;
@@ -241,15 +263,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converted >= max_converted_entries || spent >= pixel_budget) continue;
     ++converted;
     spent += decode_pixels;
-    if (tilecut::convert_entry(image, entry, tilecut::output_kind_of(entry.output_name),
-                               entry_outputs) == tilecut::entry_result::converted) {
-      spent += encode_cost(entry);
-    }
+    tilecut::tile_output& output = outputs.for_name(entry.output_name);
+    // Every FR or raw tile file is opened by its link's name, so that no name
+    // from the input reaches the file system.
+    if (!output.begin_entry(link_name(entry.output_name))) continue;
+    const bool written = tilecut::convert_entry(image, entry, output, fuzz_memory_limit) ==
+                         tilecut::entry_result::converted;
+    if (written) spent += encode_cost(entry);
+    output.end_entry(!written);
   }
   check_strip_encoder(image, entry);
-  check_header_names(outputs.array_listing.arrays);
-  // Keeps the listing's buffer and record of arrays from growing across inputs.
-  tilecut::flush_listing(outputs.array_listing);
-  outputs.array_listing.arrays.clear();
+  check_header_names(
+      dynamic_cast<const tilecut::listing_output&>(outputs.for_name("out")).arrays());
+  outputs.end_run();
   return 0;
 }

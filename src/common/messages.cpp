@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "common/terminal.h"
+#include "platform/terminal.h"
 
 namespace tilecut {
 namespace {

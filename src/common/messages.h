@@ -19,11 +19,12 @@ struct message {
 // Every text tilecut prints. The README and the man page quote this table.
 namespace tilecut::messages {
 
-// format.txt cannot be opened; nothing is created.
+// The job list (%s: format.txt, or the name the command line gives) cannot be
+// opened; nothing is created.
 inline constexpr message job_list_missing{
-    "format.txt\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
-    "format.txtが見つかりません\n",
-    "cannot open the job list format.txt; nothing was converted\n",
+    "%s\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%sが見つかりません\n",
+    "cannot open the job list %s; nothing was converted\n",
 };
 
 // The bitmap cannot be opened; the run stops.
@@ -92,11 +93,19 @@ inline constexpr message cannot_create{
     "cannot create the tile file %s; entry skipped\n",
 };
 
-// output.txt cannot be created; the run stops.
+// The listing (%s: output.txt, or the name --listing gives) cannot be
+// created; the run stops.
 inline constexpr message listing_cannot_create{
-    "output.txt\x82\xaa\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
-    "output.txtが作成できません\n",
-    "cannot create the listing output.txt; nothing was converted\n",
+    "%s\x82\xaa\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
+    "%sが作成できません\n",
+    "cannot create the listing %s; nothing was converted\n",
+};
+
+// --output-dir names a directory that cannot be made; the run stops.
+inline constexpr message output_dir_cannot_create{
+    "%s\x82\xaa\x8d\xec\x90\xac\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1\n",
+    "%sが作成できません\n",
+    "cannot create the output directory %s; nothing was converted\n",
 };
 
 // A write to, or the close of, an output file failed (%s is its name).
@@ -133,7 +142,7 @@ inline constexpr const message* table[] = {
     &job_list_missing,  &bitmap_missing,         &not_bmp,      &not_256_colours,
     &not_multiple_of_8, &unsupported_format,     &corrupt_data, &region_outside,
     &cannot_create,     &listing_cannot_create,  &cannot_write, &out_of_memory,
-    &cannot_enter,      &name_left_out_of_header};
+    &cannot_enter,      &name_left_out_of_header, &output_dir_cannot_create};
 
 }  // namespace tilecut::messages
 

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 #include "bitmap/bitmap_image.h"
 #include "job/job_scanner.h"
-#include "tiles/listing.h"
+#include "tiles/tile_output.h"
 
 namespace tilecut {
 
@@ -14,19 +13,12 @@ namespace tilecut {
 // header must not make the run ask for terabytes.
 inline constexpr std::size_t default_memory_limit = std::size_t{1} << 30;
 
-// Where an entry's output goes: the run's listing and, for an FR or raw tile
-// file, the entry's file, created empty before the bitmap was read.
-struct entry_outputs {
-  listing& array_listing;
-  std::FILE* tile_file = nullptr;
-  std::size_t memory_limit = default_memory_limit;
-};
-
 enum class entry_result { converted, rejected };
 
-// Checks the loaded bitmap and the entry's region, in a fixed order, and
-// either writes the entry's tiles or prints why not and writes nothing.
-entry_result convert_entry(const bitmap_image& image, const job_entry& entry, output_kind kind,
-                           entry_outputs& outputs);
+// Checks the loaded bitmap and the entry's region, in a fixed order (the
+// output's own refusal among them), and either has the output write the
+// entry's tiles or prints why not and writes nothing.
+entry_result convert_entry(const bitmap_image& image, const job_entry& entry, tile_output& output,
+                           std::size_t memory_limit = default_memory_limit);
 
 }  // namespace tilecut

@@ -24,11 +24,7 @@ void append_escaped(std::string& out, std::string_view name) {
 }
 
 std::string path_from_start(std::string_view directory, std::string_view name) {
-  if (directory.empty() || std::filesystem::path(name).has_root_path()) return std::string(name);
-  std::string path(directory);
-  if (path.back() != '/') path += '/';
-  path += name;
-  return path;
+  return platform::join_names(directory, name);
 }
 
 void append_names(std::string& out, const name_list& list, std::string_view directory,
@@ -41,17 +37,9 @@ void append_names(std::string& out, const name_list& list, std::string_view dire
 
 }  // namespace
 
-void add_once(name_list& list, std::string_view name) {
-  if (list.seen.emplace(name).second) list.names.emplace_back(name);
-}
-
 std::string make_rule(const run_files& files, std::string_view directory) {
   std::string rule;
   append_names(rule, files.targets, directory, " ");
-  for (const std::string& name : files.targets_from_start.names) {
-    rule += ' ';
-    append_escaped(rule, name);
-  }
   rule += ": \\\n ";
   append_names(rule, files.prerequisites, directory, " \\\n ");
   rule += '\n';
@@ -63,8 +51,8 @@ std::string make_rule(const run_files& files, std::string_view directory) {
   return rule;
 }
 
-int write_depfile(const std::filesystem::path& file, std::string_view name, std::string_view text) {
-  if (!platform::write_whole_file(file.string(), text)) {
+int write_depfile(std::string_view file, std::string_view name, std::string_view text) {
+  if (!platform::write_whole_file(file, text)) {
     report(messages::cannot_write, name);
     return -1;
   }

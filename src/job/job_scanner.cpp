@@ -67,10 +67,4 @@ int scan_entry(job_scanner& s, job_entry& entry) {
   return filled;
 }
 
-output_kind output_kind_of(std::string_view output_name) {
-  if (output_name.find(".fr") != std::string_view::npos) return output_kind::fr_file;
-  if (output_name.ends_with(".2bpp")) return output_kind::raw_tiles;
-  return output_kind::array;
-}
-
 }  // namespace tilecut

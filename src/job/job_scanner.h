@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "formats/output_name.h"
+
 namespace tilecut {
 
 // One entry of the job list, in the order the list holds its fields.
@@ -35,15 +37,5 @@ job_scanner make_job_scanner(std::string_view contents);
 // when the text ends before the first field. The scan stops at the first field
 // that does not match, leaving the byte that stopped it for the next scan.
 int scan_entry(job_scanner& scanner, job_entry& entry);
-
-// What an entry's output name names.
-enum class output_kind {
-  array,      // an array appended to the listing
-  fr_file,    // an FR tile file: the name holds ".fr"
-  raw_tiles,  // a raw 2bpp tile file: the name ends in ".2bpp" and holds no ".fr"
-};
-
-// The kind of output a name names; ".fr" and ".2bpp" are case sensitive.
-output_kind output_kind_of(std::string_view output_name);
 
 }  // namespace tilecut

@@ -13,9 +13,23 @@ void add_options(CLI::App& app, tilecut::run_options& options) {
   const auto not_empty = [](const std::string& value) {
     return value.empty() ? std::string("must not be empty") : std::string();
   };
+  app.add_option("job-list", options.job_list,
+                 "The job list (default: format.txt of the directory); its names stay relative "
+                 "to the current directory, or to -C's")
+      ->option_text("FILE")
+      ->check(not_empty);
   app.add_option("-C", options.directory,
-                 "Run in DIR: read DIR/format.txt, write DIR/output.txt and the FR tile files "
-                 "there")
+                 "Run in DIR: read DIR/format.txt, write DIR/output.txt and the FR and raw "
+                 "(.2bpp) tile files there")
+      ->option_text("DIR")
+      ->check(not_empty);
+  app.add_option("--listing", options.listing,
+                 "Write the listing to FILE instead of output.txt")
+      ->option_text("FILE")
+      ->check(not_empty);
+  app.add_option("--output-dir", options.output_dir,
+                 "Write the listing and the FR and raw tile files under DIR (made if missing) "
+                 "instead of beside the art")
       ->option_text("DIR")
       ->check(not_empty);
   app.add_option("-M,--depfile", options.depfile,

@@ -1,9 +1,7 @@
 #include "job/run.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <limits>
 #include <string>
-#include <system_error>
 
 #include "bitmap/bitmap_image.h"
 #include "common/messages.h"
@@ -11,138 +9,155 @@
 #include "job/depfile.h"
 #include "job/job_scanner.h"
 #include "platform/files.h"
-#include "tiles/c_header.h"
-#include "tiles/listing.h"
+#include "tiles/tile_output.h"
 
 namespace tilecut {
 namespace {
 
-constexpr const char* job_list_name = "format.txt";
-constexpr const char* listing_name = "output.txt";
+constexpr std::string_view default_job_list = "format.txt";
+constexpr std::string_view default_listing = "output.txt";
 
-// Reads the whole job list up front, so that nothing the run writes can
-// change the entries still to come.
-bool read_job_list(std::string& contents) {
-  std::FILE* file = std::fopen(job_list_name, "rb");
-  if (!file) return false;
-  char block[1 << 14];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) contents.append(block, got);
-  const bool read_whole = std::ferror(file) == 0;
-  std::fclose(file);
-  return read_whole;
-}
-
-// The FR or raw tile file of one entry, closed when the entry ends. A failed
-// close loses the file's data, so it is reported unless the entry already failed.
-struct tile_file_scope {
-  std::FILE* file = nullptr;
-  const std::string& name;
-  bool failure_reported = false;  // the entry already printed why it failed
-
-  int close() {
-    if (!file) return 0;
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    if (closed || failure_reported) return 0;
-    report(messages::cannot_write, name);
-    return -1;
-  }
+// A file of the command line: its name as given, for messages and the
+// dependency file, and the path it is opened by, made absolute before -C
+// changes the directory.
+struct named_file {
+  std::string name;
+  std::string path;
 };
 
-// Runs the entries into the listing, which the caller owns so that the header
-// can declare what it received, also when the run stopped early.
-int run_job_list(run_files& files, listing& array_listing) {
-  std::string contents;
-  if (!read_job_list(contents)) {
-    report(messages::job_list_missing);
-    return status_failed;
-  }
-  add_once(files.prerequisites, job_list_name);
-  if (create_listing(array_listing, listing_name) != 0) {
-    report(messages::listing_cannot_create);
-    return status_failed;
-  }
-  add_once(files.targets, listing_name);
+bool from_start(const std::string& name, named_file& file) {
+  file.name = name;
+  return name.empty() || platform::absolute_name(name, file.path);
+}
 
+// Where the run's files are, resolved once before the directory changes.
+struct run_places {
+  named_file job_list;
+  named_file depfile;
+  named_file header;
+  named_file listing;
+  named_file output_dir;
+};
+
+// Makes every name of the command line absolute; prints the message of the
+// first that cannot be and returns false.
+bool resolve_places(const run_options& options, run_places& places) {
+  if (!from_start(options.job_list, places.job_list)) {
+    report(messages::job_list_missing, options.job_list);
+    return false;
+  }
+  if (!from_start(options.listing, places.listing)) {
+    report(messages::listing_cannot_create, options.listing);
+    return false;
+  }
+  if (!from_start(options.output_dir, places.output_dir)) {
+    report(messages::output_dir_cannot_create, options.output_dir);
+    return false;
+  }
+  if (!from_start(options.depfile, places.depfile)) {
+    report(messages::cannot_write, options.depfile);
+    return false;
+  }
+  if (!from_start(options.header, places.header)) {
+    report(messages::cannot_write, options.header);
+    return false;
+  }
+  if (options.job_list.empty()) {
+    // format.txt of the directory the run reads its names from.
+    places.job_list = {std::string(default_job_list), std::string(default_job_list)};
+  }
+  return true;
+}
+
+// The run's outputs, placed as the options say.
+output_context context_of(const run_options& options, const run_places& places,
+                          name_list& targets) {
+  output_context context;
+  context.array_type = options.array_type;
+  context.targets = &targets;
+  context.header_name = places.header.name;
+  context.header_path = places.header.path;
+  // Entries' files go to the output directory, else beside the art.
+  context.entry_file_directory = places.output_dir.path;
+  context.entry_file_target_directory =
+      places.output_dir.name.empty() ? options.directory : places.output_dir.name;
+  if (!places.listing.name.empty()) {
+    context.listing_name = places.listing.name;
+    context.listing_path = places.listing.path;
+    context.listing_target = places.listing.name;
+  } else {
+    const std::string listing = std::string(default_listing);
+    context.listing_name = platform::join_names(places.output_dir.name, listing);
+    context.listing_path = platform::join_names(places.output_dir.path, listing);
+    context.listing_target = platform::join_names(context.entry_file_target_directory, listing);
+  }
+  return context;
+}
+
+// Runs the entries; the outputs are begun and ended by the caller.
+int run_entries(std::string_view job_list, const run_options& options, run_outputs& outputs,
+                run_files& files) {
   int status = status_converted;
-  job_scanner scanner = make_job_scanner(contents);
+  job_scanner scanner = make_job_scanner(job_list);
   job_entry entry;
   bitmap_image image;
   while (scan_entry(scanner, entry) >= 0) {
-    const output_kind kind = output_kind_of(entry.output_name);
-    tile_file_scope tiles{nullptr, entry.output_name};
-    if (kind != output_kind::array) {
-      tiles.file = platform::create_file(entry.output_name);
-      if (!tiles.file) {
-        report(messages::cannot_create, entry.output_name);
-        status = status_failed;
-        continue;
-      }
-      add_once(files.targets, entry.output_name);
+    tile_output& output = outputs.for_name(entry.output_name);
+    if (!output.begin_entry(entry.output_name)) {
+      status = status_failed;
+      continue;
     }
-    add_once(files.prerequisites, entry.bitmap_name);
+    add_once(files.prerequisites, platform::join_names(options.directory, entry.bitmap_name));
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
-      tiles.close();
-      close_listing(array_listing);
+      output.end_entry(false);
       return status_bitmap_missing;
     }
-    entry_outputs outputs{array_listing, tiles.file};
-    if (loaded == load_status::no_memory ||
-        convert_entry(image, entry, kind, outputs) != entry_result::converted) {
-      status = status_failed;
-      tiles.failure_reported = true;
-    }
+    const bool converted = loaded != load_status::no_memory &&
+                           convert_entry(image, entry, output) == entry_result::converted;
+    if (!converted) status = status_failed;
     release_bitmap(image);
-    if (tiles.close() != 0) status = status_failed;
+    if (!output.end_entry(!converted)) status = status_failed;
   }
-  if (close_listing(array_listing) != 0) status = status_failed;
   return status;
-}
-
-// A file named from the directory tilecut started in, whatever -C says.
-bool absolute_from_start(const std::string& name, std::filesystem::path& path) {
-  if (name.empty()) return true;
-  std::error_code error;
-  path = std::filesystem::absolute(name, error);
-  if (!error) return true;
-  report(messages::cannot_write, name);
-  return false;
 }
 
 }  // namespace
 
 int run(const run_options& options) {
-  std::filesystem::path depfile;
-  std::filesystem::path header;
-  if (!absolute_from_start(options.depfile, depfile) ||
-      !absolute_from_start(options.header, header)) {
+  run_places places;
+  if (!resolve_places(options, places)) return status_failed;
+  if (!options.directory.empty() && !platform::change_directory(options.directory)) {
+    report_error(messages::cannot_enter, options.directory);
     return status_failed;
   }
-  std::error_code error;
-  if (!options.directory.empty()) {
-    std::filesystem::current_path(options.directory, error);
-    if (error) {
-      report_error(messages::cannot_enter, options.directory);
-      return status_failed;
-    }
+  // Read whole up front, so that nothing the run writes can change the
+  // entries still to come.
+  std::string job_list;
+  if (platform::read_file_to_end(places.job_list.path, std::numeric_limits<std::size_t>::max(),
+                                 job_list) != platform::read_status::read) {
+    report(messages::job_list_missing, places.job_list.name);
+    return status_failed;
   }
   run_files files;
-  listing array_listing;
-  array_listing.array_type = options.array_type;
-  int status = run_job_list(files, array_listing);
-  // The header goes with every run that read the job list.
-  if (!header.empty() && !files.prerequisites.names.empty()) {
-    if (write_c_header(header, options.header, options.array_type, array_listing.arrays) != 0 &&
-        status == status_converted) {
-      status = status_failed;
-    }
-    add_once(files.targets_from_start, options.header);
+  add_once(files.prerequisites, options.job_list.empty()
+                                    ? platform::join_names(options.directory, default_job_list)
+                                    : options.job_list);
+  if (!places.output_dir.path.empty() && !platform::make_directories(places.output_dir.path)) {
+    report(messages::output_dir_cannot_create, places.output_dir.name);
+    return status_failed;
   }
-  // A run that could not begin (no job list, no listing) read and wrote nothing.
-  if (depfile.empty() || files.targets.names.empty()) return status;
-  if (write_depfile(depfile, options.depfile, make_rule(files, options.directory)) != 0 &&
+
+  const output_context context = context_of(options, places, files.targets);
+  run_outputs outputs(context);
+  const bool began = outputs.begin_run();
+  int status = began ? run_entries(job_list, options, outputs, files) : status_failed;
+  // The listing is closed and the header written also after a run that
+  // stopped early.
+  if (!outputs.end_run() && status != status_bitmap_missing) status = status_failed;
+  // A run that could not begin (no job list, no listing) wrote nothing to depend on.
+  if (places.depfile.path.empty() || !began) return status;
+  if (write_depfile(places.depfile.path, places.depfile.name, make_rule(files, "")) != 0 &&
       status == status_converted) {
     status = status_failed;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tiles/listing.h"
+#include "formats/listing_format.h"
 
 namespace tilecut {
 
@@ -12,17 +12,21 @@ inline constexpr int status_failed = 1;            // an entry was rejected or a
 inline constexpr int status_bitmap_missing = 255;  // stopped at a bitmap that cannot be opened
 
 // What the command line asks of a run; the defaults are the run without
-// arguments.
+// arguments. Every file the command line names is named from the directory
+// tilecut started in, whatever -C says.
 struct run_options {
-  std::string directory;  // -C: the job list's directory; empty for the current one
+  std::string directory;  // -C: the directory the job list's names are read from; empty for the current one
+  std::string job_list;   // the operand: the job list; empty for format.txt of the directory
   std::string depfile;    // --depfile: where to write the run's Make rule; empty for none
   std::string array_type{default_array_type};  // --array-type: before each array's name
   std::string header;  // --header: the C header declaring the listing's arrays; empty for none
+  std::string listing;     // --listing: the listing; empty for output.txt of the output directory
+  std::string output_dir;  // --output-dir: where the listing and tile files go; empty for the directory
 };
 
-// Runs the job list "format.txt" of the directory, writing the listing
-// "output.txt" and the FR and raw tile files it names there, then the header
-// and the dependency file, if asked for. Returns the exit status.
+// Runs the job list, writing the listing and the FR and raw tile files it
+// names, then the header and the dependency file, if asked for. Returns the
+// exit status.
 int run(const run_options& options);
 
 }  // namespace tilecut

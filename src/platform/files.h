@@ -43,7 +43,12 @@ std::FILE* create_file(std::string_view name);
 std::FILE* create_new_file(std::string_view name, bool& exists);
 
 // Writes the file whole or not at all: the bytes go to a new file beside it,
-// which then replaces it. False, with the file as it was, on failure.
+// NAME.tmp-PID-N, which then replaces it. False, with the file as it was and
+// no new file left, on failure. Through a symbolic link it is the file the
+// link points to that is replaced (a dangling link's target is created), and
+// the link stays. A name that is no file on disk (a device such as the null
+// device or a console, a named pipe) is written into, never replaced. A
+// directory is refused.
 bool write_whole_file(std::string_view name, std::string_view bytes);
 
 // Renames `from` to `to`, replacing a file of that name. False on failure.
@@ -53,6 +58,22 @@ bool replace_file(std::string_view from, std::string_view to);
 bool remove_file(std::string_view name);
 
 bool is_directory(std::string_view name);
+
+// Makes the directory the current one; false on failure.
+bool change_directory(std::string_view name);
+
+// Whether the name starts at a root rather than at the current directory: a
+// '/' (on Windows also a backslash, or a drive letter and ':').
+bool is_absolute_name(std::string_view name);
+
+// The name made absolute from the current directory, as bytes: on POSIX the
+// current directory and the name joined, nothing else changed; on Windows as
+// the system completes it. False when it cannot be (an empty name).
+bool absolute_name(std::string_view name, std::string& absolute);
+
+// The name taken from the directory: the name itself when the directory is
+// empty or the name absolute; otherwise the two with one separator between.
+std::string join_names(std::string_view directory, std::string_view name);
 
 // The last part of a path, after its directories: what follows the last '/'
 // (on Windows also a backslash, and a drive's ':'), byte for byte.
@@ -71,5 +92,12 @@ enum class read_status { read, missing, too_large, no_memory };
 // than size_limit bytes; `no_memory` when no buffer can be had.
 read_status read_whole_file(std::string_view name, std::size_t size_limit, byte_buffer& bytes,
                             std::size_t& size);
+
+// Reads a file up to its end, also one that cannot seek: a pipe, a FIFO,
+// standard input. `missing` when it cannot be opened or read, or is a
+// directory; `too_large` as soon as more than size_limit bytes have come;
+// `no_memory` when the string cannot grow. `contents` holds the bytes when
+// `read`.
+read_status read_file_to_end(std::string_view name, std::size_t size_limit, std::string& contents);
 
 }  // namespace tilecut::platform

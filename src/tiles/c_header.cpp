@@ -1,6 +1,6 @@
 #include "tiles/c_header.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string_view>
@@ -11,8 +11,12 @@
 namespace tilecut {
 namespace {
 
-constexpr std::string_view line_end = "\r\n";
+constexpr std::string_view line_end = listing_line_end;
+// The macros the header defines for each array: NAME_TILES, NAME_COLUMNS, NAME_ROWS.
 constexpr std::string_view tiles_suffix = "_TILES";
+constexpr std::string_view columns_suffix = "_COLUMNS";
+constexpr std::string_view rows_suffix = "_ROWS";
+constexpr std::string_view macro_suffixes[] = {tiles_suffix, columns_suffix, rows_suffix};
 
 // Keywords of C (up to C23) and of C++ (up to C++20) that are not reserved
 // names: a declaration named by one of them fails in one language or the other.
@@ -167,13 +171,15 @@ std::vector<listed_array> header_arrays(std::span<const listed_array> arrays,
   std::set<std::string, std::less<>> taken{std::string(guard)};
   for (const listed_array& array : arrays) {
     if (!seen.insert(array.name).second) continue;
-    const std::string count_macro = array.name + std::string(tiles_suffix);
-    if (!declarable_name(array.name) || taken.contains(array.name) || taken.contains(count_macro)) {
+    std::vector<std::string> defined{array.name};
+    for (std::string_view suffix : macro_suffixes) defined.push_back(array.name + std::string(suffix));
+    const bool clashes = std::any_of(defined.begin(), defined.end(),
+                                     [&taken](const std::string& name) { return taken.contains(name); });
+    if (!declarable_name(array.name) || clashes) {
       report(messages::name_left_out_of_header, array.name);
       continue;
     }
-    taken.insert(array.name);
-    taken.insert(count_macro);
+    taken.insert(defined.begin(), defined.end());
     kept.push_back(array);
   }
   return kept;
@@ -189,6 +195,10 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
   line({"#ifndef ", guard});
   line({"#define ", guard});
   line({});
+  if (type_needs_stdint(array_type)) {
+    line({stdint_include});
+    line({});
+  }
   line({"#ifdef __cplusplus"});
   line({"extern \"C\" {"});
   line({"#endif"});
@@ -196,6 +206,8 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
   for (const listed_array& array : arrays) {
     line({"extern ", array_type, " ", array.name, "[];"});
     line({"#define ", array.name, tiles_suffix, " ", std::to_string(array.tiles)});
+    line({"#define ", array.name, columns_suffix, " ", std::to_string(array.columns)});
+    line({"#define ", array.name, rows_suffix, " ", std::to_string(array.rows)});
   }
   line({});
   line({"#ifdef __cplusplus"});
@@ -206,12 +218,12 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
   return text;
 }
 
-int write_c_header(const std::filesystem::path& file, std::string_view name,
+int write_c_header(std::string_view file, std::string_view name,
                    std::string_view array_type, std::span<const listed_array> arrays) {
   const std::string guard = include_guard(name);
   const std::vector<listed_array> kept = header_arrays(arrays, guard);
   const std::string text = c_header_text(guard, array_type, kept);
-  if (!platform::write_whole_file(file.string(), text)) {
+  if (!platform::write_whole_file(file, text)) {
     report(messages::cannot_write, name);
     return -1;
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,12 +21,13 @@ bool declarable_name(std::string_view name);
 
 // Each name of the listing once, in first-seen order, with the tiles of its
 // first definition; a name that is not declarable, or that a macro of the
-// header (the guard, NAME_TILES) would replace, is left out with a message.
+// header (the guard, NAME_TILES, NAME_COLUMNS, NAME_ROWS) would replace, is left out with a message.
 std::vector<listed_array> header_arrays(std::span<const listed_array> arrays,
                                         std::string_view guard);
 
-// The header's text: the guard, then for each array "extern TYPE NAME[];" and
-// "#define NAME_TILES N", in C linkage for C++. Lines end in CR LF, as the
+// The header's text: the guard, <stdint.h> when the type needs it, then for
+// each array "extern TYPE NAME[];" and "#define NAME_TILES N", NAME_COLUMNS
+// and NAME_ROWS (its tiles across and down), in C linkage for C++. Lines end in CR LF, as the
 // listing's do.
 std::string c_header_text(std::string_view guard, std::string_view array_type,
                           std::span<const listed_array> arrays);
@@ -36,7 +36,7 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
 // to a new file beside it, renamed into place. The guard comes from the file's
 // name and the messages name it as `name`. Prints the message and returns -1
 // when it cannot be written.
-int write_c_header(const std::filesystem::path& file, std::string_view name,
+int write_c_header(std::string_view file, std::string_view name,
                    std::string_view array_type, std::span<const listed_array> arrays);
 
 }  // namespace tilecut

@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
-#include "common/byte_order.h"
+#include "formats/tile_word.h"
 #include "common/messages.h"
 
 namespace tilecut {
-
-std::int64_t output_size(std::uint16_t bit_count, std::int32_t width, std::int32_t height) {
-  const std::int64_t bytes_per_column = bit_count == 1 ? 1 : 2;
-  return bytes_per_column * (width / 8 + 1) * std::int64_t{height} +
-         static_cast<std::int64_t>(fr_header_size);
-}
 
 int setup_fr_buffer(fr_buffer& fr, std::uint16_t bit_count, std::int32_t width, std::int32_t height,
                     std::size_t memory_limit) {
@@ -29,23 +23,12 @@ int setup_fr_buffer(fr_buffer& fr, std::uint16_t bit_count, std::int32_t width, 
     return -1;
   }
   fr.size = static_cast<std::size_t>(size);
-  std::uint8_t* header = fr.bytes.get();
-  header[0] = 'F';
-  header[1] = 'R';
-  header[2] = 'B';
-  header[3] = 'M';
-  // Fields narrower than their values keep the low bits.
-  store_u16le(header + 4, static_cast<std::uint16_t>((size + 15) / 16));
-  store_u16le(header + 6, 0);
-  header[8] = static_cast<std::uint8_t>(width / 8);
-  header[9] = static_cast<std::uint8_t>(height / 8);
-  header[10] = 1;
-  header[11] = 0;
+  write_fr_header(fr.bytes.get(), size, width, height);
   return 0;
 }
 
 void set_shade_bytes(fr_buffer& fr, const std::uint8_t shades[4]) {
-  for (int k = 0; k < 4; ++k) fr.bytes[12 + static_cast<std::size_t>(k)] = shades[k];
+  for (int k = 0; k < 4; ++k) fr.bytes[fr_shade_offset + static_cast<std::size_t>(k)] = shades[k];
 }
 
 void fr_body_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count) {
@@ -54,7 +37,7 @@ void fr_body_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count)
   const std::size_t room = (fr_.size - at_) / 2;
   const std::size_t count = std::min(tile_count * tile_size, room);
   std::uint8_t* out = fr_.bytes.get() + at_;
-  for (std::size_t i = 0; i < count; ++i) store_u16le(out + 2 * i, words[i]);
+  for (std::size_t i = 0; i < count; ++i) store_word(out + 2 * i, words[i]);
   at_ += count * 2;
 }
 
@@ -73,6 +56,31 @@ int write_fr_file(std::FILE* file, std::string_view name, const fr_buffer& fr) {
     return -1;
   }
   return 0;
+}
+
+const message* fr_output::refusal(const tile_region& region) const {
+  if (region.height % tile_size != 0) return &messages::not_multiple_of_8;
+  // A negative width or height would give a file shorter than its header.
+  if (region.width < 0 || region.height < 0) return &messages::region_outside;
+  return nullptr;
+}
+
+bool fr_output::write_entry(std::string_view output_name, const entry_tiles& tiles) {
+  fr_buffer fr;
+  // Every depth is encoded from its 8-bit rows, so the file is sized as for 8 bits.
+  if (setup_fr_buffer(fr, 8, tiles.region.width, tiles.region.height,
+                      context_.memory_limit) != 0) {
+    return false;
+  }
+  // An index the colour table does not hold gives shade 0.
+  std::uint8_t shades[4] = {0, 0, 0, 0};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (tiles.blue[k]) shades[k] = static_cast<std::uint8_t>(255 - *tiles.blue[k]);
+  }
+  set_shade_bytes(fr, shades);
+  fr_body_sink sink(fr);
+  encode_tiles(tiles.rows, tiles.region, tiles.colours, sink);
+  return write_fr_file(file_, output_name, fr) == 0;
 }
 
 }  // namespace tilecut

@@ -5,16 +5,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formats/fr_format.h"
 #include "platform/buffer.h"
 #include "tiles/tile_encoder.h"
+#include "tiles/tile_output.h"
 
 namespace tilecut {
-
-inline constexpr std::size_t fr_header_size = 16;
-
-// Length of an FR tile file. Counts width / 8 + 1 columns of tiles, one more
-// than a width that is a multiple of 8 has: files in use have this size.
-std::int64_t output_size(std::uint16_t bit_count, std::int32_t width, std::int32_t height);
 
 // A whole FR tile file in memory: the 16-byte header, then the body.
 struct fr_buffer {
@@ -48,5 +44,15 @@ class fr_body_sink final : public tile_sink {
 // Writes the whole buffer in one block. Prints the message with the file's
 // name and returns -1 when the write fails.
 int write_fr_file(std::FILE* file, std::string_view name, const fr_buffer& fr);
+
+// FR tile files as an output of the run: the whole file is built in memory
+// and written in one block.
+class fr_output final : public entry_file_output {
+ public:
+  using entry_file_output::entry_file_output;
+  // The body holds whole rows of tiles only, and no negative size.
+  const message* refusal(const tile_region& region) const override;
+  bool write_entry(std::string_view output_name, const entry_tiles& tiles) override;
+};
 
 }  // namespace tilecut

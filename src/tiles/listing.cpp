@@ -4,13 +4,7 @@
 
 #include "common/messages.h"
 #include "platform/files.h"
-#include "tiles/fast_path.h"
-
-#if defined(TILECUT_FAST_SSE2)
-#include <emmintrin.h>
-#elif defined(TILECUT_FAST_NEON)
-#include <arm_neon.h>
-#endif
+#include "tiles/c_header.h"
 
 namespace tilecut {
 namespace {
@@ -19,7 +13,6 @@ namespace {
 // the file's pages; 256 KiB takes a quarter of the system time that 64 KiB
 // does and still fits the caches.
 constexpr std::size_t block_size = 1 << 18;
-constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t line_length = tile_line_length;
 
 void append(listing& out, std::string_view text) {
@@ -40,109 +33,6 @@ void flush_if_full(listing& out) {
 }
 
 }  // namespace
-
-void format_tile_line_plain(const std::uint16_t* words, char* at) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  *at++ = '\t';
-  for (int r = 0; r < tile_size; ++r) {
-    const unsigned word = words[r];
-    *at++ = '0';
-    *at++ = 'x';
-    *at++ = hex[(word >> 12) & 0xF];
-    *at++ = hex[(word >> 8) & 0xF];
-    *at++ = hex[(word >> 4) & 0xF];
-    *at++ = hex[word & 0xF];
-    *at++ = ',';
-    *at++ = ' ';
-  }
-  *at++ = '\r';
-  *at = '\n';
-}
-
-#if defined(TILECUT_FAST_SSE2)
-
-namespace {
-
-// Upper-case hex digits of sixteen values 0 to 15.
-__m128i hex_digits(__m128i values) {
-  const __m128i past_9 = _mm_cmpgt_epi8(values, _mm_set1_epi8(9));
-  const __m128i digits = _mm_add_epi8(values, _mm_set1_epi8('0'));
-  return _mm_add_epi8(digits, _mm_and_si128(past_9, _mm_set1_epi8('A' - '0' - 10)));
-}
-
-}  // namespace
-
-// All eight words at once.
-void format_tile_line(const std::uint16_t* words, char* at) {
-  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
-  // High byte first, so that each word's digits come out most significant first.
-  const __m128i swapped = _mm_or_si128(_mm_slli_epi16(w, 8), _mm_srli_epi16(w, 8));
-  const __m128i nibble = _mm_set1_epi8(0x0F);
-  const __m128i high = _mm_and_si128(_mm_srli_epi16(swapped, 4), nibble);
-  const __m128i low = _mm_and_si128(swapped, nibble);
-  // Four digits a word: words 0 to 3, then 4 to 7.
-  const __m128i digits[2] = {hex_digits(_mm_unpacklo_epi8(high, low)),
-                             hex_digits(_mm_unpackhi_epi8(high, low))};
-  // "0x", four digits, ", ": eight bytes a word.
-  const __m128i frame = _mm_set1_epi64x(0x202C000000007830);
-  const __m128i zero = _mm_setzero_si128();
-  *at = '\t';
-  for (int half = 0; half < 2; ++half) {
-    const __m128i pairs[2] = {_mm_unpacklo_epi32(digits[half], zero),
-                              _mm_unpackhi_epi32(digits[half], zero)};
-    for (int i = 0; i < 2; ++i) {
-      const __m128i text = _mm_or_si128(frame, _mm_slli_epi64(pairs[i], 16));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 1 + 32 * half + 16 * i), text);
-    }
-  }
-  at[line_length - 2] = '\r';
-  at[line_length - 1] = '\n';
-}
-
-#elif defined(TILECUT_FAST_NEON)
-
-// All eight words at once.
-void format_tile_line(const std::uint16_t* words, char* at) {
-  // High byte first, so that each word's digits come out most significant first.
-  const uint8x16_t bytes = vrev16q_u8(vld1q_u8(reinterpret_cast<const std::uint8_t*>(words)));
-  const uint8x16_t high = vshrq_n_u8(bytes, 4);
-  const uint8x16_t low = vandq_u8(bytes, vdupq_n_u8(0x0F));
-  static constexpr std::uint8_t hex_table[16] = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                 '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-  const uint8x16_t hex = vld1q_u8(hex_table);
-  // Four digits a word: words 0 to 3, then 4 to 7.
-  const uint8x16_t digits[2] = {vqtbl1q_u8(hex, vzip1q_u8(high, low)),
-                                vqtbl1q_u8(hex, vzip2q_u8(high, low))};
-  // "0x", four digits, ", " for two words: the digits are looked up into the
-  // places an index names, the frame stays where the index is out of range.
-  static constexpr std::uint8_t frame_bytes[16] = {'0', 'x', 0, 0, 0, 0, ',', ' ',
-                                                   '0', 'x', 0, 0, 0, 0, ',', ' '};
-  static constexpr std::uint8_t places[2][16] = {
-      {0xFF, 0xFF, 0, 1, 2, 3, 0xFF, 0xFF, 0xFF, 0xFF, 4, 5, 6, 7, 0xFF, 0xFF},
-      {0xFF, 0xFF, 8, 9, 10, 11, 0xFF, 0xFF, 0xFF, 0xFF, 12, 13, 14, 15, 0xFF, 0xFF}};
-  const uint8x16_t frame = vld1q_u8(frame_bytes);
-  const uint8x16_t first_pair = vld1q_u8(places[0]);
-  const uint8x16_t second_pair = vld1q_u8(places[1]);
-  auto* text = reinterpret_cast<std::uint8_t*>(at + 1);
-  *at = '\t';
-  for (int half = 0; half < 2; ++half) {
-    vst1q_u8(text + 32 * half, vqtbx1q_u8(frame, digits[half], first_pair));
-    vst1q_u8(text + 32 * half + 16, vqtbx1q_u8(frame, digits[half], second_pair));
-  }
-  at[line_length - 2] = '\r';
-  at[line_length - 1] = '\n';
-}
-
-#else
-
-void format_tile_line(const std::uint16_t* words, char* at) { format_tile_line_plain(words, at); }
-
-#endif
-
-bool valid_array_type(std::string_view type) {
-  return !type.empty() &&
-         std::all_of(type.begin(), type.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
 
 int create_listing(listing& out, const std::string& name) {
   out.name = name;
@@ -172,19 +62,20 @@ int close_listing(listing& out) {
   return out.failed ? -1 : 0;
 }
 
+void write_listing_start(listing& out) {
+  if (!type_needs_stdint(out.array_type)) return;
+  append(out, stdint_include);
+  append(out, listing_line_end);
+}
+
 void write_array_open(listing& out, std::string_view array_name) {
-  out.arrays.push_back({std::string(array_name), 0});
-  append(out, out.array_type);
-  append(out, " ");
-  append(out, array_name);
-  append(out, "[]={");
-  append(out, line_end);
+  out.arrays.push_back({std::string(array_name), 0, 0, 0});
+  append(out, array_opening_line(out.array_type, array_name));
   flush_if_full(out);
 }
 
 void write_array_close(listing& out) {
-  append(out, "};");
-  append(out, line_end);
+  append(out, array_closing_line);
   flush_if_full(out);
 }
 
@@ -205,6 +96,44 @@ void listing_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count)
     tile_count -= lines;
     flush_if_full(out_);
   }
+}
+
+listing_output::listing_output(const output_context& context) : context_(context) {
+  listing_.array_type = context.array_type;
+}
+
+bool listing_output::begin_run() {
+  if (create_listing(listing_, context_.listing_path) != 0) {
+    report(messages::listing_cannot_create, context_.listing_name);
+    return false;
+  }
+  listing_.name = context_.listing_name;
+  if (context_.targets) add_once(*context_.targets, context_.listing_target);
+  write_listing_start(listing_);
+  return true;
+}
+
+bool listing_output::write_entry(std::string_view output_name, const entry_tiles& tiles) {
+  write_array_open(listing_, output_name);
+  listed_array& array = listing_.arrays.back();
+  array.columns = tiles_across(tiles.region);
+  array.rows = tiles_down(tiles.region);
+  listing_sink sink(listing_);
+  encode_tiles(tiles.rows, tiles.region, tiles.colours, sink);
+  write_array_close(listing_);
+  return !listing_.failed;
+}
+
+bool listing_output::end_run() {
+  bool written = close_listing(listing_) == 0;
+  // The header goes with every run that read the job list, also one whose
+  // listing could not be created or that stopped early.
+  if (!context_.header_name.empty()) {
+    written = write_c_header(context_.header_path, context_.header_name, context_.array_type,
+                             listing_.arrays) == 0 && written;
+    if (context_.targets) add_once(*context_.targets, context_.header_name);
+  }
+  return written;
 }
 
 }  // namespace tilecut

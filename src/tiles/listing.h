@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/listing_format.h"
 #include "tiles/tile_encoder.h"
+#include "tiles/tile_output.h"
 
 namespace tilecut {
 
@@ -15,13 +17,9 @@ namespace tilecut {
 struct listed_array {
   std::string name;
   std::int64_t tiles = 0;
+  std::int64_t columns = 0;  // tiles across and down
+  std::int64_t rows = 0;
 };
-
-inline constexpr std::string_view default_array_type = "short";
-
-// An array type is written into the listing as it is: it must be one line of
-// printable ASCII, and not empty.
-bool valid_array_type(std::string_view type);
 
 // An output text file written in large blocks: the array listing. Lines end
 // in CR LF on every platform.
@@ -37,6 +35,9 @@ struct listing {
   std::vector<listed_array> arrays;
 };
 
+// Text for the listing's start: the #include its array type needs, if any.
+void write_listing_start(listing& out);
+
 // Creates (truncating) the named file. Returns -1, printing nothing, when it
 // cannot be created.
 int create_listing(listing& out, const std::string& name);
@@ -51,15 +52,6 @@ int close_listing(listing& out);
 void write_array_open(listing& out, std::string_view array_name);
 void write_array_close(listing& out);
 
-// A tile's line of the listing: a tab, eight "0x%04X, " words, CR LF.
-inline constexpr std::size_t tile_line_length = 1 + tile_size * 8 + 2;
-
-// Formats one tile's eight words as its line at `at`, tile_line_length bytes.
-// The plain version writes a byte at a time; the other gives the same bytes
-// with the build's fast path, where it has one.
-void format_tile_line_plain(const std::uint16_t* words, char* at);
-void format_tile_line(const std::uint16_t* words, char* at);
-
 // Sends the encoder's words to the listing, one line per tile, counting them
 // as tiles of the array last opened.
 class listing_sink final : public tile_sink {
@@ -69,6 +61,22 @@ class listing_sink final : public tile_sink {
 
  private:
   listing& out_;
+};
+
+// The listing as an output of the run: arrays appended to one file, and at
+// the end the C header declaring them, when one is asked for.
+class listing_output final : public tile_output {
+ public:
+  explicit listing_output(const output_context& context);
+  bool begin_run() override;
+  bool write_entry(std::string_view output_name, const entry_tiles& tiles) override;
+  bool end_run() override;
+
+  const std::vector<listed_array>& arrays() const { return listing_.arrays; }
+
+ private:
+  const output_context& context_;
+  listing listing_;
 };
 
 }  // namespace tilecut

@@ -1,6 +1,6 @@
 #include "tiles/raw_tile_file.h"
 
-#include "common/byte_order.h"
+#include "formats/raw_tile_format.h"
 #include "common/messages.h"
 
 namespace tilecut {
@@ -8,7 +8,6 @@ namespace {
 
 // The listing's block size: large writes, still inside the caches.
 constexpr std::size_t block_size = 1 << 18;
-constexpr std::size_t tile_bytes = tile_size * 2;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ void raw_tile_sink::make_room(std::size_t bytes) {
 
 void raw_tile_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count) {
   std::uint8_t* out = place_tiles(tile_count);
-  for (std::size_t i = 0; i < tile_count * tile_size; ++i) store_u16le(out + 2 * i, words[i]);
+  for (std::size_t i = 0; i < tile_count * tile_size; ++i) store_word(out + 2 * i, words[i]);
 }
 
 std::uint8_t* raw_tile_sink::place_tiles(std::size_t tile_count) {
@@ -49,6 +48,12 @@ int raw_tile_sink::finish() {
     report(messages::cannot_write, name_);
   }
   return failed_ ? -1 : 0;
+}
+
+bool raw_tile_output::write_entry(std::string_view output_name, const entry_tiles& tiles) {
+  raw_tile_sink sink(file_, output_name);
+  encode_tiles(tiles.rows, tiles.region, tiles.colours, sink);
+  return sink.finish() == 0;
 }
 
 }  // namespace tilecut

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tiles/tile_encoder.h"
+#include "tiles/tile_output.h"
 
 namespace tilecut {
 
@@ -35,6 +36,14 @@ class raw_tile_sink final : public tile_sink {
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   bool failed_ = false;
+};
+
+// Raw 2bpp tile files as an output of the run. The checks are an array's:
+// the words need no whole rows of tiles.
+class raw_tile_output final : public entry_file_output {
+ public:
+  using entry_file_output::entry_file_output;
+  bool write_entry(std::string_view output_name, const entry_tiles& tiles) override;
 };
 
 }  // namespace tilecut

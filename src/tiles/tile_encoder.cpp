@@ -28,12 +28,9 @@ std::uint8_t colour_slot(std::uint8_t value, const colour_indices& colours) {
 }
 
 std::uint16_t encode_tile_row_scalar(const std::uint8_t* pixels, const colour_indices& colours) {
-  unsigned word = 0;
-  for (int j = 0; j < tile_size; ++j) {
-    const unsigned slot = colour_slot(pixels[j], colours);
-    word = (word << 1) | (slot & 1u) | ((slot & 2u) << 7);
-  }
-  return static_cast<std::uint16_t>(word);
+  std::uint8_t slots[tile_size];
+  for (int j = 0; j < tile_size; ++j) slots[j] = colour_slot(pixels[j], colours);
+  return word_of_slots(slots);
 }
 
 std::uint16_t tile_row_word(const std::uint8_t* pixels, const colour_indices& colours) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bitmap/pixel_rows.h"
+#include "formats/tile_word.h"
 
 namespace tilecut {
 
@@ -22,8 +23,6 @@ struct tile_region {
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
-
-inline constexpr int tile_size = 8;
 
 // Tiles of the walk across and down; 0 when the width or height is not positive.
 std::int64_t tiles_across(const tile_region& region);

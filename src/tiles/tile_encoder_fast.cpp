@@ -1,7 +1,7 @@
 #include <bit>
 #include <cstring>
 
-#include "tiles/fast_path.h"
+#include "platform/fast_path.h"
 #include "tiles/tile_encoder.h"
 
 #if defined(TILECUT_FAST_SSE2)
@@ -186,7 +186,6 @@ tile_pair_words tile_pair(const std::uint8_t* at, std::ptrdiff_t step, const col
 void encode_tile_strip_fast(const std::uint8_t* top_left, std::ptrdiff_t step,
                             std::size_t tile_count, const colour_indices& colours,
                             std::uint8_t* out) {
-  constexpr std::size_t tile_bytes = tile_size * 2;
   std::size_t t = 0;
 #if defined(TILECUT_FAST_SSE2)
   if constexpr (std::endian::native == std::endian::little) {

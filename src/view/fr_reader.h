@@ -4,12 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "formats/fr_format.h"
 #include "view/tile_sheet.h"
 
 namespace tilecut {
-
-// An FR tile file starts with "FRBM".
-bool is_fr_file(std::span<const std::uint8_t> file);
 
 // Reads the tiles of an FR tile file and the grid they were cut from. Prints
 // the message (with the file's name) and returns -1 when the header and the

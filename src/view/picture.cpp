@@ -32,8 +32,8 @@ void draw_grid(picture& out, std::int32_t pitch) {
 void draw_tile(picture& out, const std::uint16_t* words, std::int32_t left, std::int32_t top,
                int scale) {
   const auto width = static_cast<std::size_t>(out.width);
-  for (int r = 0; r < tile_side; ++r) {
-    for (int j = 0; j < tile_side; ++j) {
+  for (int r = 0; r < tile_size; ++r) {
+    for (int j = 0; j < tile_size; ++j) {
       const std::uint8_t slot = word_slot(words[r], j);
       for (int dy = 0; dy < scale; ++dy) {
         const auto y = static_cast<std::size_t>(top + r * scale + dy);
@@ -64,7 +64,7 @@ std::uint8_t grid_slot(const slot_greys& greys) {
 }
 
 int draw_sheet(const tile_sheet& sheet, const draw_options& options, picture& out) {
-  const std::int64_t cell = std::int64_t{tile_side} * options.scale;
+  const std::int64_t cell = std::int64_t{tile_size} * options.scale;
   const std::int64_t gap = options.grid ? 1 : 0;
   const std::int64_t width = side_length(sheet.columns, cell, gap);
   const std::int64_t height = side_length(sheet.rows, cell, gap);
@@ -84,7 +84,7 @@ int draw_sheet(const tile_sheet& sheet, const draw_options& options, picture& ou
   for (std::size_t t = 0; t < shown; ++t) {
     const auto column = static_cast<std::int32_t>(static_cast<std::int64_t>(t) % sheet.columns);
     const auto row = static_cast<std::int32_t>(static_cast<std::int64_t>(t) / sheet.columns);
-    draw_tile(out, sheet.words.data() + t * tile_side, column * pitch, row * pitch, options.scale);
+    draw_tile(out, sheet.words.data() + t * tile_size, column * pitch, row * pitch, options.scale);
   }
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "view/picture_file.h"
 
-#include <cstdio>
-#include <filesystem>
 
 #include "platform/files.h"
 #include "view/view_messages.h"
@@ -19,23 +17,6 @@ bool ends_with_ignoring_case(const std::string& name, std::string_view ending) {
   return true;
 }
 
-// Creates a new file, hidden, in the directory of `name`; null when none can be.
-std::FILE* create_temporary(const std::string& name, std::string& temporary) {
-  const std::filesystem::path target(name);
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + string.
-  std::string base = ".";
-  base += target.filename().string();
-  base += ".tmp-";
-  base += std::to_string(platform::process_id());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = (target.parent_path() / (base + "-" + std::to_string(attempt))).string();
-    bool exists = false;
-    std::FILE* file = platform::create_new_file(temporary, exists);
-    if (file || !exists) return file;
-  }
-  return nullptr;
-}
-
 int cannot_write(const std::string& name) {
   report(view_messages::cannot_write, name);
   return -1;
@@ -50,16 +31,8 @@ picture_format format_of(const std::string& name) {
 }
 
 int write_whole_file(const std::string& name, std::span<const std::uint8_t> bytes) {
-  std::string temporary;
-  std::FILE* file = create_temporary(name, temporary);
-  if (!file) return cannot_write(name);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || !platform::replace_file(temporary, name)) {
-    platform::remove_file(temporary);
-    return cannot_write(name);
-  }
-  return 0;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return platform::write_whole_file(name, text) ? 0 : cannot_write(name);
 }
 
 int write_picture(const picture& image, const std::string& name) {

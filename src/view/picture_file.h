@@ -23,9 +23,8 @@ bool encode_png(const picture& image, std::vector<std::uint8_t>& bytes);
 // 0 1 2 3 gives back the tiles.
 std::vector<std::uint8_t> encode_bmp(const picture& image);
 
-// Writes the bytes to a temporary file beside `name` and renames it into
-// place, so that a failed write leaves neither a partial picture nor the
-// temporary file. Prints the message and returns -1 on failure.
+// Writes the file whole or not at all (platform::write_whole_file). Prints
+// the message and returns -1 on failure.
 int write_whole_file(const std::string& name, std::span<const std::uint8_t> bytes);
 
 // Encodes the picture in the name's format and writes it.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tilecut {
+#include "formats/tile_word.h"
 
-inline constexpr int tile_side = 8;  // pixels across and down a tile; also words a tile
+namespace tilecut {
 
 // Grey levels of slots 0 to 3 (0 black, 255 white).
 using slot_greys = std::array<std::uint8_t, 4>;
@@ -24,16 +24,7 @@ struct tile_sheet {
   std::int64_t rows = 0;
   slot_greys greys = grey_ramp;
 
-  std::size_t tile_count() const { return words.size() / tile_side; }
+  std::size_t tile_count() const { return words.size() / tile_size; }
 };
-
-// Slot of pixel j (0 = leftmost) of a tile row word: plane 0 in the low byte,
-// plane 1 in the high byte, the leftmost pixel in each byte's top bit.
-inline std::uint8_t word_slot(std::uint16_t word, int j) {
-  const unsigned bits = word;  // shifted as unsigned, not as the int it would promote to
-  const unsigned plane0 = (bits >> (7 - j)) & 1u;
-  const unsigned plane1 = (bits >> (15 - j)) & 1u;
-  return static_cast<std::uint8_t>(plane0 | plane1 << 1);
-}
 
 }  // namespace tilecut

@@ -83,13 +83,14 @@ inline constexpr message no_array{
     "the listing has no array named %s\n",
 };
 
-// An array name holds a '/' and cannot name a picture in the directory.
+// An array name is "." or "..", or holds a '/', '\\' or ':', and cannot name a
+// picture in the directory.
 inline constexpr message bad_picture_name{
     "%s "
     "\x82\xcd\x89\xe6\x91\x9c\x82\xcc\x96\xbc\x91O\x82\xc9\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1"
     "\n",
     "%s は画像の名前にできません\n",
-    "the array name %s cannot name a picture (it holds a '/')\n",
+    "the array name %s cannot name a picture (it is . or .., or holds /, \\ or :)\n",
 };
 
 inline constexpr const message* table[] = {

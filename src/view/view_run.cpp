@@ -1,7 +1,5 @@
 #include "view/view_run.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <set>
 #include <span>
 #include <string_view>
@@ -17,28 +15,19 @@
 namespace tilecut {
 namespace {
 
-int read_input(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = platform::open_for_reading(name);
-  if (!file) {
-    report(view_messages::file_missing, name);
-    return -1;
+int read_input(const std::string& name, std::string& bytes) {
+  switch (platform::read_file_to_end(name, max_input_size, bytes)) {
+    case platform::read_status::read:
+      return 0;
+    case platform::read_status::missing:
+      report(view_messages::file_missing, name);
+      return -1;
+    case platform::read_status::too_large:
+    case platform::read_status::no_memory:
+      break;
   }
-  std::uint8_t block[1 << 14];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= max_input_size) {
-    bytes.insert(bytes.end(), block, block + got);
-  }
-  const bool read_whole = std::ferror(file) == 0;
-  std::fclose(file);
-  if (!read_whole) {
-    report(view_messages::file_missing, name);
-    return -1;
-  }
-  if (bytes.size() > max_input_size) {
-    report(view_messages::out_of_memory);
-    return -1;
-  }
-  return 0;
+  report(view_messages::out_of_memory);
+  return -1;
 }
 
 int draw_to(const tile_sheet& sheet, std::string_view tiles_name, const draw_options& options,
@@ -87,8 +76,7 @@ int draw_every_array(const std::vector<tile_array>& arrays, const view_options& 
       continue;
     }
     const std::string output =
-        (std::filesystem::path(options.output) / (picture_stem(array.name, taken) + ".png"))
-            .string();
+        platform::join_names(options.output, picture_stem(array.name, taken) + ".png");
     if (draw_to(sheet_of_array(array, options.columns), array.name, options.draw, output) != 0) {
       status = view_status_failed;
     }
@@ -113,9 +101,10 @@ int draw_listing(std::string_view text, const view_options& options) {
 }  // namespace
 
 int run_view(const view_options& options) {
-  std::vector<std::uint8_t> bytes;
+  std::string bytes;
   if (read_input(options.input, bytes) != 0) return view_status_failed;
-  const std::span<const std::uint8_t> file(bytes);
+  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
   // A raw tile file has no magic to know it by: its name tells.
   if (is_raw_tile_name(options.input)) {
     if (!valid_output_name(options.output)) return view_status_failed;
@@ -135,7 +124,7 @@ int run_view(const view_options& options) {
     }
     return view_status_drawn;
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view text(bytes);
   if (is_listing(text)) {
     if (options.array && !valid_output_name(options.output)) return view_status_failed;
     return draw_listing(text, options);

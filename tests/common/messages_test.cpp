@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/terminal.h"
+#include "platform/terminal.h"
 #include "support/message_table.h"
 
 namespace tilecut {

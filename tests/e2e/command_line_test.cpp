@@ -48,8 +48,9 @@ TEST(CommandLine, VersionAndHelpSucceedOnStandardOutputWithoutRunning) {
 
 TEST(CommandLine, UsageErrorsGoToStandardErrorWithStatus2) {
   const std::vector<std::vector<std::string>> command_lines = {
-      {"--bogus"}, {"-x"},     {"extra"},  {"-C"},           {"--depfile"},
-      {"-M"},      {"-C", ""}, {"-M", ""}, {"-C", ".", "."},
+      {"--bogus"}, {"-x"},     {"one", "two"}, {"-C"},           {"--depfile"},
+      {"-M"},      {"-C", ""}, {"-M", ""},     {"-C", ".", ".", "."}, {""},
+      {"--listing"}, {"--listing", ""}, {"--output-dir", ""},
   };
   for (const auto& arguments : command_lines) {
     temp_dir dir;

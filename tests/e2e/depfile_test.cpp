@@ -72,7 +72,11 @@ TEST(Depfile, NamesWhatTheRunWroteAndReadEachOnceInFirstSeenOrder) {
             "\na.bmp:\n"
             "\nb.bmp:\n"
             "\njunk.bmp:\n");
-  EXPECT_FALSE(dir.read("deps.d.tmp"));
+  // Written whole: no temporary file is left beside it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find("deps.d."), std::string::npos)
+        << entry.path().filename().string();
+  }
   const std::string prerequisites = "format.txt a.bmp b.bmp junk.bmp";
   EXPECT_EQ(rules_make_reads(dir, "deps.d"),
             (std::set<std::string>{"output.txt: " + prerequisites, "two.fr: " + prerequisites,

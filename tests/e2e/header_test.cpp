@@ -86,8 +86,11 @@ TEST(Header, DeclaresEachArrayOnceWithItsFirstDefinitionsTiles) {
   EXPECT_EQ(header.substr(0, 30), "#ifndef GFX_H\r\n#define GFX_H\r\n");
   EXPECT_EQ(declarations(header),
             "extern const unsigned short hero[];\r\n#define hero_TILES 4\r\n"
+            "#define hero_COLUMNS 2\r\n#define hero_ROWS 2\r\n"
             "extern const unsigned short slime[];\r\n#define slime_TILES 2\r\n"
-            "extern const unsigned short empty[];\r\n#define empty_TILES 0\r\n");
+            "#define slime_COLUMNS 2\r\n#define slime_ROWS 1\r\n"
+            "extern const unsigned short empty[];\r\n#define empty_TILES 0\r\n"
+            "#define empty_COLUMNS 0\r\n#define empty_ROWS 0\r\n");
 }
 
 TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
@@ -101,7 +104,8 @@ TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
   EXPECT_EQ(result.output, cp932("1up はヘッダーに書けない名前です\n"
                                  "int はヘッダーに書けない名前です\n"
                                  "TILES_H はヘッダーに書けない名前です\n"));
-  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short ok[];\r\n#define ok_TILES 1\r\n");
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short ok[];\r\n#define ok_TILES 1\r\n"
+            "#define ok_COLUMNS 1\r\n#define ok_ROWS 1\r\n");
 }
 
 TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
@@ -110,7 +114,8 @@ TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ngone.bmp 0 0 8 8 b 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 255);
-  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n");
+  EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n"
+            "#define a_COLUMNS 1\r\n#define a_ROWS 1\r\n");
 }
 
 // The run read the job list, so the header says what the listing received:

@@ -62,6 +62,7 @@ TEST(CHeader, NamesThatWouldNotCompileAreLeftOutWithAMessageEach) {
   const std::vector<listed_array> arrays = {
       {"hero", 1}, {"1up", 1},        {"int", 1},  {"hero_TILES", 1}, {"GFX_TILES", 1},
       {"GFX", 1},  {"boss_TILES", 1}, {"boss", 1}, {"1up", 1},        {"ok", 1},
+      {"ok_ROWS", 1}, {"map_COLUMNS", 1}, {"map", 1},
   };
   testing::internal::CaptureStdout();
   const std::vector<listed_array> kept = header_arrays(arrays, "GFX_TILES");
@@ -71,14 +72,16 @@ TEST(CHeader, NamesThatWouldNotCompileAreLeftOutWithAMessageEach) {
                                 "hero_TILES はヘッダーに書けない名前です\n"
                                 "GFX_TILES はヘッダーに書けない名前です\n"
                                 "GFX はヘッダーに書けない名前です\n"
-                                "boss はヘッダーに書けない名前です\n"));
+                                "boss はヘッダーに書けない名前です\n"
+                                "ok_ROWS はヘッダーに書けない名前です\n"
+                                "map はヘッダーに書けない名前です\n"));
   std::vector<std::string> names;
   for (const listed_array& array : kept) names.push_back(array.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"hero", "boss_TILES", "ok"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"hero", "boss_TILES", "ok", "map_COLUMNS"}));
 }
 
 TEST(CHeader, TextDeclaresEachArrayAndItsTileCount) {
-  const std::vector<listed_array> arrays = {{"hero", 4}, {"font", 0}};
+  const std::vector<listed_array> arrays = {{"hero", 4, 2, 2}, {"font", 0, 0, 0}};
   EXPECT_EQ(c_header_text("TILES_H", "const unsigned short", arrays),
             "#ifndef TILES_H\r\n"
             "#define TILES_H\r\n"
@@ -89,14 +92,37 @@ TEST(CHeader, TextDeclaresEachArrayAndItsTileCount) {
             "\r\n"
             "extern const unsigned short hero[];\r\n"
             "#define hero_TILES 4\r\n"
+            "#define hero_COLUMNS 2\r\n"
+            "#define hero_ROWS 2\r\n"
             "extern const unsigned short font[];\r\n"
             "#define font_TILES 0\r\n"
+            "#define font_COLUMNS 0\r\n"
+            "#define font_ROWS 0\r\n"
             "\r\n"
             "#ifdef __cplusplus\r\n"
             "}\r\n"
             "#endif\r\n"
             "\r\n"
             "#endif\r\n");
+}
+
+// <stdint.h> comes with a type that names one of its types, and only then.
+TEST(CHeader, IncludesStdintExactlyForItsTypes) {
+  const std::pair<const char*, bool> cases[] = {
+      {"const uint16_t", true},        {"uint_least16_t", true}, {"volatile int_fast16_t", true},
+      {"uintmax_t", true},             {"const intptr_t", true}, {"int8_t", true},
+      {"const unsigned short", false}, {"short", false},         {"my_uint16_t", false},
+      {"uint16_type", false},          {"uint_t", false},        {"int_least_t", false},
+  };
+  const std::vector<listed_array> arrays = {{"hero", 1, 1, 1}};
+  for (const auto& [type, included] : cases) {
+    const std::string text = c_header_text("T_H", type, arrays);
+    EXPECT_EQ(text.find("#define T_H\r\n\r\n#include <stdint.h>\r\n\r\n#ifdef __cplusplus") !=
+                  std::string::npos,
+              included)
+        << type;
+    EXPECT_EQ(text.find("stdint") != std::string::npos, included) << type;
+  }
 }
 
 TEST(CHeader, IsWrittenWholeOrNotAtAll) {
@@ -118,7 +144,7 @@ TEST(CHeader, IsWrittenWholeOrNotAtAll) {
   std::filesystem::create_directory(dir.path() / "taken.h");
   std::filesystem::create_directory(dir.path() / "taken.h" / "inside");
   testing::internal::CaptureStdout();
-  EXPECT_EQ(write_c_header(dir.path() / "taken.h", "taken.h", "short", arrays), -1);
+  EXPECT_EQ(write_c_header((dir.path() / "taken.h").string(), "taken.h", "short", arrays), -1);
   testing::internal::GetCapturedStdout();
   std::vector<std::string> left;
   for (const auto& file : std::filesystem::directory_iterator(dir.path())) {

@@ -8,7 +8,10 @@
 
 // What a person's terminal takes: the one place that asks the system whether
 // a stream is a terminal, which language its user reads and how it encodes
-// text (POSIX: isatty and the locale variables; Windows: the console).
+// text, with a side for each system (terminal_posix.cpp: isatty, the locale
+// variables and iconv; terminal_windows.cpp: the console, in UTF-16). In
+// namespace tilecut rather than tilecut::platform: the messages are its one
+// caller, and speak of styles and lines, not of systems.
 namespace tilecut {
 
 enum class terminal_language { english, japanese };
