@@ -74,8 +74,25 @@ int run_in(const tilecut_test::temp_dir& dir, std::vector<std::string> words) {
   return tilecut_test::run_host_program(dir, std::move(words)).status;
 }
 
+// How a project asks for its listing: the array type, and the listing as
+// output.txt or as a C file of its own (--listing).
+struct typed_run {
+  const char* element;  // the type without its const
+  std::vector<std::string> options;
+  const char* listing;   // the listing's name
+  const char* c_source;  // the listing as a C file: a copy of output.txt, or itself
+};
+const typed_run typed_runs[] = {
+    {"unsigned short", {"--array-type", "const unsigned short", "--header", "tiles.h"},
+     "output.txt", "listing.c"},
+    {"uint16_t",
+     {"--array-type", "const uint16_t", "--header", "tiles.h", "--listing", "tiles.c"},
+     "tiles.c", "tiles.c"},
+};
+
 // A directory holding the sheet, the job list and what tilecut made of them.
-void convert(const tilecut_test::temp_dir& dir, const std::vector<std::string>& options) {
+void convert(const tilecut_test::temp_dir& dir, const std::vector<std::string>& options,
+             const std::string& listing = "output.txt") {
   dir.write("sheet.bmp", sheet_file());
   dir.write("format.txt", job_list());
   std::vector<std::string> words = {TILECUT_BINARY};
@@ -83,13 +100,11 @@ void convert(const tilecut_test::temp_dir& dir, const std::vector<std::string>& 
   ASSERT_EQ(tilecut_test::run_program(dir, words).status, 0);
   // A C++ file sees the header first: a namespace-scope const array is
   // otherwise internal to its unit, and unused.
-  dir.write("with_header.c", "#include \"tiles.h\"\n#include \"output.txt\"\n");
-  dir.write("with_header.cpp", "#include \"tiles.h\"\n#include \"output.txt\"\n");
-  dir.write("listing.c", *dir.read("output.txt"));
+  const std::string with_header = "#include \"tiles.h\"\n#include \"" + listing + "\"\n";
+  dir.write("with_header.c", with_header);
+  dir.write("with_header.cpp", with_header);
+  if (listing == "output.txt") dir.write("listing.c", *dir.read("output.txt"));
 }
-
-const std::vector<std::string> typed_options = {"--array-type", "const unsigned short", "--header",
-                                                "tiles.h"};
 const std::vector<std::string> strict = {"-Wall", "-Wextra", "-pedantic", "-Werror"};
 
 std::vector<std::string> command(const std::string& program, std::vector<std::string> flags,
@@ -113,22 +128,27 @@ TEST_P(Compiler, TakesTheListingAndTheHeaderWithWarningsAsErrors) {
   const compiler_case& c = GetParam();
   const std::string program = find_program(c.program);
   if (program.empty()) GTEST_SKIP() << c.program << " is not installed";
-  tilecut_test::temp_dir dir;
-  convert(dir, typed_options);
-  std::vector<std::string> flags = strict;
-  flags.insert(flags.begin(), c.standard);
-  switch (c.language) {
-    case compiler_case::c:
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
-      break;
-    case compiler_case::cxx:
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})), 0);
-      break;
-    case compiler_case::sdcc:
-      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "listing.c"}), 0);
-      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
-      break;
+  for (const typed_run& run : typed_runs) {
+    SCOPED_TRACE(run.element);
+    tilecut_test::temp_dir dir;
+    convert(dir, run.options, run.listing);
+    std::vector<std::string> flags = strict;
+    flags.insert(flags.begin(), c.standard);
+    switch (c.language) {
+      case compiler_case::c:
+        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", run.c_source, "-o", "listing.o"})),
+                  0);
+        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
+        break;
+      case compiler_case::cxx:
+        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})),
+                  0);
+        break;
+      case compiler_case::sdcc:
+        EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", run.c_source}), 0);
+        EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
+        break;
+    }
   }
 }
 
@@ -150,11 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Listing, Compiler,
                          });
 
 // A program that knows the arrays only from the header writes each one's
-// bytes, low byte first, counting its words with NAME_TILES.
-std::string dump_program() {
+// bytes, low byte first, counting its words with NAME_TILES, and prints each
+// one's NAME_COLUMNS and NAME_ROWS.
+std::string dump_program(const std::string& element) {
   std::string text =
       "#include <stdio.h>\n#include \"tiles.h\"\n\n"
-      "static int dump(const char* path, const unsigned short* words, long count) {\n"
+      "static int dump(const char* path, const " + element + "* words, long count) {\n"
       "  FILE* file = fopen(path, \"wb\");\n"
       "  long i;\n"
       "  if (!file) return 1;\n"
@@ -168,6 +189,7 @@ std::string dump_program() {
   for (const region& r : regions) {
     const std::string name = r.name;
     text += "  failed |= dump(\"" + name + ".bin\", " + name + ", " + name + "_TILES * 8L);\n";
+    text += "  printf(\"" + name + " %d %d\\n\", " + name + "_COLUMNS, " + name + "_ROWS);\n";
   }
   return text + "  return failed;\n}\n";
 }
@@ -179,21 +201,29 @@ TEST_P(LinkedProgram, SeesTheBytesOfTheRawTileFiles) {
     GTEST_SKIP() << "no compilers of the build machine here";
   const std::string program = find_program(GetParam());
   if (program.empty()) GTEST_SKIP() << GetParam() << " is not installed";
-  tilecut_test::temp_dir dir;
-  convert(dir, typed_options);
-  dir.write("dump.c", dump_program());
-  std::vector<std::string> flags = strict;
-  flags.insert(flags.begin(), "-std=c99");
-  ASSERT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
-  ASSERT_EQ(run_in(dir, command(program, flags, {"dump.c", "listing.o", "-o", "dump"})), 0);
-  ASSERT_EQ(run_in(dir, {(dir.path() / "dump").string()}), 0);
-  for (const region& r : regions) {
-    const std::string name = r.name;
-    const std::optional<std::string> raw = dir.read(name + ".2bpp");
-    ASSERT_TRUE(raw.has_value()) << name;
-    const std::size_t tiles = static_cast<std::size_t>(((r.width + 7) / 8) * ((r.height + 7) / 8));
-    EXPECT_EQ(raw->size(), tiles * 16) << name;
-    EXPECT_EQ(dir.read(name + ".bin"), raw) << name;
+  for (const typed_run& run : typed_runs) {
+    SCOPED_TRACE(run.element);
+    tilecut_test::temp_dir dir;
+    convert(dir, run.options, run.listing);
+    dir.write("dump.c", dump_program(run.element));
+    std::vector<std::string> flags = strict;
+    flags.insert(flags.begin(), "-std=c99");
+    ASSERT_EQ(run_in(dir, command(program, flags, {"-c", run.c_source, "-o", "listing.o"})), 0);
+    ASSERT_EQ(run_in(dir, command(program, flags, {"dump.c", "listing.o", "-o", "dump"})), 0);
+    const auto dumped = tilecut_test::run_host_program(dir, {(dir.path() / "dump").string()});
+    ASSERT_EQ(dumped.status, 0);
+    std::string sizes;
+    for (const region& r : regions) {
+      const std::string name = r.name;
+      const int columns = (r.width + 7) / 8;
+      const int rows = (r.height + 7) / 8;
+      sizes += name + " " + std::to_string(columns) + " " + std::to_string(rows) + "\n";
+      const std::optional<std::string> raw = dir.read(name + ".2bpp");
+      ASSERT_TRUE(raw.has_value()) << name;
+      EXPECT_EQ(raw->size(), static_cast<std::size_t>(columns * rows) * 16) << name;
+      EXPECT_EQ(dir.read(name + ".bin"), raw) << name;
+    }
+    EXPECT_EQ(dumped.output, sizes);
   }
 }
 

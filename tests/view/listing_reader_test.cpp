@@ -47,6 +47,30 @@ TEST(ListingReader, ReadsEveryArrayInOrder) {
   }
 }
 
+// Whatever type tilecut wrote, with the #include a <stdint.h> type brings.
+TEST(ListingReader, ReadsEveryArrayTypeTilecutWrites) {
+  for (const char* type : {"short", "const unsigned short", "const uint16_t", "volatile int"}) {
+    std::string text = tilecut::type_needs_stdint(type) ? "#include <stdint.h>\r\n" : "";
+    text += tilecut::array_opening_line(type, "A");
+    for (const char* tile : {"\t0x0000, 0x8001, 0xFFFF, 0x1234, 0xABCD, 0x00FF, 0xFF00, 0x0F0F, \r\n",
+                             "\t0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, \r\n"}) {
+      text += tile;
+    }
+    text += tilecut::array_closing_line;
+    text += tilecut::array_opening_line(type, "B.x");
+    text += tilecut::array_closing_line;
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(tilecut::is_listing(text));
+    std::vector<tilecut::tile_array> arrays;
+    ASSERT_EQ(tilecut::read_listing(text, "output.txt", arrays), 0);
+    ASSERT_EQ(arrays.size(), 2u);
+    EXPECT_EQ(arrays[0].name, "A");
+    EXPECT_EQ(arrays[0].words, join(words_a, words_b));
+    EXPECT_EQ(arrays[1].name, "B.x");
+    EXPECT_TRUE(arrays[1].words.empty());
+  }
+}
+
 TEST(ListingReader, NamesTheFirstLineThatDoesNotFit) {
   const std::string open = "short A[]={\r\n";
   const std::string tile = "\t0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, \r\n";
@@ -65,6 +89,7 @@ TEST(ListingReader, NamesTheFirstLineThatDoesNotFit) {
       {open + "\t0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, ;\r\n};\r\n", 2},
       {open + tile + "};\r\n\r\nint x;\r\n", 5},
       {open + "short B[]={\r\n};\r\n", 2},
+      {open + "#include <stdint.h>\r\n};\r\n", 2},  // only between arrays
       {open + tile + "}\r\n", 3},
       {open + tile, 0},
       {open, 0},
@@ -87,9 +112,15 @@ TEST(ListingReader, RecognisesAListingByItsFirstLine) {
       {"\r\n\n  short tiles_0[]={", true},
       {"short A[]={ x\r\n", false},
       {"short []={\r\n", false},
-      {"short A B[]={\r\n", false},
       {"short A[] = {\r\n", false},
-      {"int A[]={\r\n", false},
+      // Any type --array-type takes: one line of printable ASCII.
+      {"int A[]={\r\n", true},
+      {"const unsigned short A[]={\r\n", true},
+      {"short A B[]={\r\n", true},  // the type "short A"
+      {"#include <stdint.h>\r\nconst uint16_t A[]={\r\n", true},
+      {"A[]={\r\n", false},
+      {"\x82\xa0 A[]={\r\n", false},
+      {"#include <stdint.h>\r\n", false},
       {"};\r\nshort A[]={\r\n", false},
       {"FRBM", false},
       {"\r\n\r\n", false},

@@ -98,3 +98,61 @@ TEST(RoundTrip, ListingGivesBackPixelsAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every output kind under every kind of array type: what tilecut-view draws
+// is the slot each source pixel got, whatever the pixel values were.
+TEST(RoundTrip, EveryOutputKindAndArrayTypeGivesBackTheSlots) {
+  const std::uint8_t values[4] = {7, 200, 3, 91};  // the pixel values of slots 0 to 3
+  const std::string colour_indices = " 7 200 3 91\r\n";
+  struct output_kind {
+    const char* name;                 // the entry's output name
+    std::vector<std::string> source;  // what tilecut-view reads
+    bool needs_columns;  // an array or raw file does not say how wide it was
+  };
+  const output_kind kinds[] = {{"T", {"output.txt", "--array", "T"}, true},
+                               {"T.fr", {"T.fr"}, false},
+                               {"T.2bpp", {"T.2bpp"}, true}};
+  const std::vector<std::vector<std::string>> type_options = {
+      {}, {"--array-type", "const unsigned short"}, {"--array-type", "const uint16_t"}};
+  const std::pair<int, int> sheet_sizes[] = {{8, 8}, {24, 16}, {40, 32}};
+  std::mt19937 random(16);
+  for (const auto& [width, height] : sheet_sizes) {
+    std::vector<std::uint8_t> slots;
+    const std::vector<std::uint8_t> pixels =
+        tilecut_test::make_pixels(width, height, [&](int, int) {
+          slots.push_back(static_cast<std::uint8_t>(random() % 4));
+          return values[slots.back()];
+        });
+    tilecut_test::bmp_layout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.pixels = pixels;
+    for (const output_kind& kind : kinds) {
+      for (const std::vector<std::string>& options : type_options) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height << " " << kind.name << " "
+                                          << ::testing::PrintToString(options));
+        tilecut_test::temp_dir dir;
+        dir.write("src.bmp", tilecut_test::build_bmp(layout));
+        dir.write("format.txt", "src.bmp 0 0 " + std::to_string(width) + " " +
+                                    std::to_string(height) + " " + kind.name + colour_indices);
+        ASSERT_EQ(tilecut_test::run_tilecut(dir, options).status, 0);
+        std::vector<std::string> arguments = kind.source;
+        arguments.insert(arguments.end(), {"-o", "x.bmp"});
+        if (kind.needs_columns) {
+          arguments.insert(arguments.end(), {"--columns", std::to_string(width / 8)});
+        }
+        const auto drawn = view_test::run_view(dir, arguments);
+        ASSERT_EQ(drawn.status, 0) << drawn.output;
+        view_test::decoded_picture picture;
+        ASSERT_TRUE(view_test::decode_bmp(dir.read("x.bmp").value_or(""), picture));
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        EXPECT_EQ(picture.indices, slots);
+      }
+    }
+  }
+}
+
+}  // namespace
