@@ -78,3 +78,46 @@ TEST(FileNames, BitmapAndFrNamesReachTheirFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file the command line names, beyond ASCII: the job list, -C, the
+// output directory, the listing, the header and the dependency file. On
+// Windows each is valid UTF-8 and opened by that Unicode name.
+TEST(FileNames, CommandLineNamesReachTheirFiles) {
+  // 絵 (art), ジョブ.txt (job list), 出力 (output), 一覧.c (listing),
+  // タイル.h (header), 依存.d (dependency file)
+  const std::string art = "\xe7\xb5\xb5";
+  const std::string jobs = "\xe3\x82\xb8\xe3\x83\xa7\xe3\x83\x96.txt";
+  const std::string out = "\xe5\x87\xba\xe5\x8a\x9b";
+  const std::string listing = "\xe4\xb8\x80\xe8\xa6\xa7.c";
+  const std::string header = "\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xab.h";
+  const std::string depfile = "\xe4\xbe\x9d\xe5\xad\x98.d";
+  tilecut_test::temp_dir dir;
+  std::filesystem::create_directory(file_named(dir, art, true));
+  {
+    std::ofstream bitmap(file_named(dir, art, true) / "s.bmp", std::ios::binary);
+    bitmap << bitmap_8x8();
+    std::ofstream list(file_named(dir, jobs, true), std::ios::binary);
+    list << "s.bmp 0 0 8 8 hero 0 1 2 3\r\ns.bmp 0 0 8 8 hero.fr 0 1 2 3\r\n";
+  }
+  const auto result = tilecut_test::run_tilecut(
+      dir, {"-C", art, "--output-dir", out, "--listing", listing, "--header", header, "--depfile",
+            depfile, jobs});
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(file_bytes(file_named(dir, listing, true)).substr(0, 13), "short hero[]=");
+  EXPECT_EQ(file_bytes(file_named(dir, out, true) / "hero.fr").size(), 48u);
+  EXPECT_NE(file_bytes(file_named(dir, header, true)).find("#define hero_TILES 1"),
+            std::string::npos);
+  EXPECT_EQ(file_bytes(file_named(dir, depfile, true)),
+            listing + " " + out + "/hero.fr " + header + ": \\\n " + jobs + " \\\n " + art +
+                "/s.bmp\n\n" + jobs + ":\n\n" + art + "/s.bmp:\n");
+}
+
+}  // namespace
