@@ -150,3 +150,31 @@ TEST(Header, OneThatCannotBeWrittenFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header and the dependency file replace only what they should: through
+// a symbolic link, the file it points to; a device is written, not replaced.
+TEST(Header, AndDepfileGoThroughALinkAndIntoADevice) {
+  if (!tilecut_test::can_run_host_programs) GTEST_SKIP() << "no symbolic links or /dev/null here";
+  tilecut_test::temp_dir dir;
+  dir.write("s.bmp", small_sheet());
+  dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
+  std::filesystem::create_directory(dir.path() / "gen");
+  dir.write("gen/tiles.h", "a stale header");
+  std::filesystem::create_symlink("gen/tiles.h", dir.path() / "tiles.h");
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h", "-M", "/dev/null"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "tiles.h"));
+  EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "tiles.h"), "gen/tiles.h");
+  EXPECT_NE(dir.read("gen/tiles.h")->find("#define a_TILES 1"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "gen")) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"tiles.h"});
+}
+
+}  // namespace
