@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds examples/cmake with one generator, on a copy of the example, and
-# checks that the dependency file tilecut writes drives the build: the first
-# build runs tilecut, a second does nothing, touching the sheet or the job
-# list runs it again, touching a file it does not read does not.
+# checks that the outputs land in the build directory and that the dependency
+# file tilecut writes drives the build: the first build runs tilecut, a second
+# does nothing, touching the sheet or the job list runs it again, touching a
+# file it does not read does not.
 #
 #   example_build.sh TILECUT GENERATOR EXAMPLES_DIR
 set -euo pipefail
@@ -51,8 +52,10 @@ touch_later() {
 }
 
 step "first build" 1
+# The outputs go into the build directory; the source tree gets none of them.
 for f in output.txt font.fr digits.fr; do
-  [ -s "$work/examples/$f" ] || { echo "FAIL ($generator): $f missing or empty"; exit 1; }
+  [ -s "$work/build/gfx/$f" ] || { echo "FAIL ($generator): gfx/$f missing or empty"; exit 1; }
+  [ ! -e "$work/examples/$f" ] || { echo "FAIL ($generator): $f written into the source tree"; exit 1; }
 done
 grep -q '^#define hero_TILES 4' "$work/build/tiles.h" || { echo "FAIL ($generator): tiles.h"; exit 1; }
 step "second build" 1
