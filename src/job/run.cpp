@@ -42,25 +42,23 @@ struct run_places {
 // Makes every name of the command line absolute; prints the message of the
 // first that cannot be and returns false.
 bool resolve_places(const run_options& options, run_places& places) {
-  if (!from_start(options.job_list, places.job_list)) {
-    report(messages::job_list_missing, options.job_list);
-    return false;
-  }
-  if (!from_start(options.listing, places.listing)) {
-    report(messages::listing_cannot_create, options.listing);
-    return false;
-  }
-  if (!from_start(options.output_dir, places.output_dir)) {
-    report(messages::output_dir_cannot_create, options.output_dir);
-    return false;
-  }
-  if (!from_start(options.depfile, places.depfile)) {
-    report(messages::cannot_write, options.depfile);
-    return false;
-  }
-  if (!from_start(options.header, places.header)) {
-    report(messages::cannot_write, options.header);
-    return false;
+  struct place {
+    const std::string& name;
+    named_file& file;
+    const message& failure;
+  };
+  const place command_line_files[] = {
+      {options.job_list, places.job_list, messages::job_list_missing},
+      {options.listing, places.listing, messages::listing_cannot_create},
+      {options.output_dir, places.output_dir, messages::output_dir_cannot_create},
+      {options.depfile, places.depfile, messages::cannot_write},
+      {options.header, places.header, messages::cannot_write},
+  };
+  for (const place& p : command_line_files) {
+    if (!from_start(p.name, p.file)) {
+      report(p.failure, p.name);
+      return false;
+    }
   }
   if (options.job_list.empty()) {
     // format.txt of the directory the run reads its names from.
