@@ -44,11 +44,11 @@ std::FILE* create_new_file(std::string_view name, bool& exists);
 
 // Writes the file whole or not at all: the bytes go to a new file beside it,
 // NAME.tmp-PID-N, which then replaces it. False, with the file as it was and
-// no new file left, on failure. Through a symbolic link it is the file the
-// link points to that is replaced (a dangling link's target is created), and
-// the link stays. A name that is no file on disk (a device such as the null
-// device or a console, a named pipe) is written into, never replaced. A
-// directory is refused.
+// no new file left, on failure. Through a symbolic link it is the file at the
+// end of the links that is replaced, with the new file beside it, and the
+// link stays a link (on POSIX a dangling link's target is created). A name
+// that is no file on disk (a device such as the null device or a console, a
+// named pipe) is written into, never replaced. A directory is refused.
 bool write_whole_file(std::string_view name, std::string_view bytes);
 
 // Renames `from` to `to`, replacing a file of that name. False on failure.

@@ -3,6 +3,12 @@
 
 #include <filesystem>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "support/bmp_builder.h"
 #include "support/cp932.h"
 #include "support/tilecut_process.h"
@@ -153,23 +159,46 @@ TEST(Header, OneThatCannotBeWrittenFailsTheRun) {
 
 namespace {
 
+// A null device to write to: as root, a node of its own in the directory, so
+// that a fault replacing devices cannot replace the system's /dev/null.
+std::string null_device_in(const tilecut_test::temp_dir& dir) {
+#if defined(_WIN32)
+  (void)dir;
+  return "NUL";
+#else
+  if (access("/dev", W_OK) != 0) return "/dev/null";
+  struct stat device {};
+  const std::string name = (dir.path() / "null").string();
+  if (stat("/dev/null", &device) != 0 || mknod(name.c_str(), S_IFCHR | 0666, device.st_rdev) != 0) {
+    return {};
+  }
+  // A file system mounted without devices holds the node but will not open it.
+  const int fd = open(name.c_str(), O_WRONLY);
+  if (fd < 0) return {};
+  close(fd);
+  return name;
+#endif
+}
+
 // The header and the dependency file replace only what they should: through
 // a symbolic link, the file it points to; a device is written, not replaced.
 TEST(Header, AndDepfileGoThroughALinkAndIntoADevice) {
   if (!tilecut_test::can_run_host_programs) GTEST_SKIP() << "no symbolic links or /dev/null here";
   tilecut_test::temp_dir dir;
+  const std::string null_device = null_device_in(dir);
+  if (null_device.empty()) GTEST_SKIP() << "no device node can be made in " << dir.path();
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
   std::filesystem::create_directory(dir.path() / "gen");
   dir.write("gen/tiles.h", "a stale header");
   std::filesystem::create_symlink("gen/tiles.h", dir.path() / "tiles.h");
-  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h", "-M", "/dev/null"});
+  const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h", "-M", null_device});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "tiles.h"));
   EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "tiles.h"), "gen/tiles.h");
   EXPECT_NE(dir.read("gen/tiles.h")->find("#define a_TILES 1"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_character_file(null_device));
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "gen")) {
     left.push_back(entry.path().filename().string());

@@ -9,7 +9,15 @@
 
 #include "support/temp_dir.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +139,16 @@ TEST(Directories, AreMadeWithTheirParentsAndToldFromFiles) {
   EXPECT_FALSE(make_directories(name_in(dir, "file/d")));
 }
 
+// The names in a directory, sorted: what a write left beside its target.
+std::vector<std::string> entries_of(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Puts the current directory back at the end of a test that changes it.
 class current_directory_kept {
  public:
@@ -170,17 +188,32 @@ TEST(WriteWholeFile, WritesIntoTheNullDeviceWithoutReplacingIt) {
 #endif
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
 
-// The names in a directory, sorted: what a write left beside its target.
-std::vector<std::string> entries_of(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+bool is_link(const std::filesystem::path& name) {
+  const DWORD attributes = GetFileAttributesW(name.wstring().c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
+
+TEST(WriteWholeFile, ThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+  temp_dir dir;
+  std::filesystem::create_directory(dir.path() / "a");
+  std::filesystem::create_directory(dir.path() / "b");
+  dir.write("a/real", "old bytes");
+  // Without the developer mode of Windows 10 and later, only an administrator
+  // may make one; Wine says it made one and makes none.
+  const std::filesystem::path link = dir.path() / "b" / "link";
+  CreateSymbolicLinkW(link.wstring().c_str(), (dir.path() / "a" / "real").wstring().c_str(),
+                      SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  if (!is_link(link)) GTEST_SKIP() << "no symbolic link can be made here";
+  ASSERT_TRUE(write_whole_file(name_in(dir, "b/link"), "new bytes"));
+  EXPECT_EQ(dir.read("a/real"), "new bytes");
+  EXPECT_TRUE(is_link(link));
+  EXPECT_EQ(entries_of(dir.path() / "a"), std::vector<std::string>{"real"});
+  EXPECT_EQ(entries_of(dir.path() / "b"), std::vector<std::string>{"link"});
+}
+
+#else
 
 TEST(WriteWholeFile, ThroughLinksReplacesTheFileTheyLeadToAndKeepsThem) {
   struct link {
@@ -500,6 +533,13 @@ TEST(Names, JoinedToADirectoryUnlessAbsolute) {
     EXPECT_EQ(is_absolute_name(c.name), c.absolute);
     EXPECT_EQ(join_names(c.directory, c.name), c.joined);
   }
+#if defined(_WIN32)
+  // In Shift_JIS the second byte of 表 is that of a backslash, which ends no
+  // directory there.
+  if (GetACP() == 932) {
+    EXPECT_EQ(join_names("\x95\x5c", "a.bmp"), "\x95\x5c/a.bmp");
+  }
+#endif
 }
 
 TEST(Directories, AreMadeWithEachMissingParentByteForByte) {
@@ -507,19 +547,26 @@ TEST(Directories, AreMadeWithEachMissingParentByteForByte) {
   // UTF-8 names, which must not pass through another code page on the way.
   const std::filesystem::path table = std::filesystem::path(u8"\u8868");  // 表
   const std::filesystem::path so = std::filesystem::path(u8"\u30bd");     // ソ
+  // Wine keeps names in the codeset of the Unix locale, and under one
+  // without these characters (C) can make no such name at all.
+  std::error_code error;
+  const bool names_beyond_ascii = std::filesystem::create_directory(dir.path() / so, error);
   struct Case {
     std::string name;  // in the directory
     std::filesystem::path made;
+    bool ascii;
   };
   const Case cases[] = {
-      {"a/b/c", std::filesystem::path("a") / "b" / "c"},
-      {"d//e/", std::filesystem::path("d") / "e"},
-      {"f/./g/../h", std::filesystem::path("f") / "h"},
-      {"\xe8\xa1\xa8/\xe3\x82\xbd", table / so},
+      {"a/b/c", std::filesystem::path("a") / "b" / "c", true},
+      {"d//e/", std::filesystem::path("d") / "e", true},
+      {"f/./g/../h", std::filesystem::path("f") / "h", true},
+      {"\xe8\xa1\xa8/\xe3\x82\xbd", table / so, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(make_directories(name_in(dir, c.name)));
+    if (!c.ascii && !names_beyond_ascii) continue;
+    // Joined as bytes: std::filesystem would read them in the ANSI code page.
+    EXPECT_TRUE(make_directories(dir.path().string() + "/" + c.name));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / c.made));
   }
 }
