@@ -61,25 +61,30 @@ TEST(Console, TextIsConvertedAndNamesAreNot) {
   const std::vector<line_piece> pieces = {
       {"\xe8\xa1\xa8 ", false}, {name, true}, {" \xe3\x81\x8c\n", false}};  // 表, が
   struct Case {
-    terminal_style style;
+    terminal_language language;
+    const char* codeset;
     std::optional<std::string> written;  // nothing: refused, nothing written
   };
   const Case cases[] = {
-      {{japanese, "UTF-8"}, "\xe8\xa1\xa8 " + name + " \xe3\x81\x8c\n"},
-      {{english, "UTF-8"}, "\xe8\xa1\xa8 " + name + " \xe3\x81\x8c\n"},
-      {{japanese, "EUC-JP"}, "\xc9\xbd " + name + " \xa4\xac\n"},
-      {{japanese, "ISO-2022-JP"}, "\x1b$BI=\x1b(B " + name + " \x1b$B$,\x1b(B\n"},
-      {{japanese, "NO-SUCH-CODESET"}, std::nullopt},
-      {{japanese, "ASCII"}, std::nullopt},  // holds no Japanese
+      {japanese, "UTF-8", "\xe8\xa1\xa8 " + name + " \xe3\x81\x8c\n"},
+      {english, "UTF-8", "\xe8\xa1\xa8 " + name + " \xe3\x81\x8c\n"},
+      {japanese, "EUC-JP", "\xc9\xbd " + name + " \xa4\xac\n"},
+      {japanese, "ISO-2022-JP", "\x1b$BI=\x1b(B " + name + " \x1b$B$,\x1b(B\n"},
+      {japanese, "NO-SUCH-CODESET", std::nullopt},
+      {japanese, "ASCII", std::nullopt},  // holds no Japanese
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.style.codeset);
-    if (c.written && c.style.codeset != "UTF-8" && !can_convert_to(c.style.codeset.c_str())) {
+    SCOPED_TRACE(c.codeset);
+    const std::string codeset = c.codeset;
+    if (c.written && codeset != "UTF-8" && !can_convert_to(c.codeset)) {
       continue;  // a C library without the conversion modules
     }
+    terminal_style style;
+    style.language = c.language;
+    style.codeset = codeset;
     const file_pointer file(std::tmpfile());
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(write_terminal_line(file.get(), c.style, pieces), c.written.has_value());
+    EXPECT_EQ(write_terminal_line(file.get(), style, pieces), c.written.has_value());
     EXPECT_EQ(written_to(file.get()), c.written.value_or(""));
   }
 }
