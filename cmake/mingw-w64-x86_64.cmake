@@ -9,7 +9,10 @@ set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# The MinGW-w64 runtime's root, then the prefix (include/, lib/) where
+# scripts/install-deps.sh builds the libraries that Debian has no MinGW-w64
+# package of: libdeflate.
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 /opt/tilecut-deps/mingw-w64-x86_64)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

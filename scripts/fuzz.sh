@@ -13,6 +13,7 @@ case "$target" in
   view_fuzz) seeds=fuzz/view_corpus; dict=(-dict=fuzz/view.dict) ;;
   *) echo "fuzz.sh: no fuzz target named $target" >&2; exit 2 ;;
 esac
+bash scripts/install-deps.sh
 jobs=$(nproc)
 
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -33,6 +33,17 @@ inline bool read_s32le(std::span<const std::uint8_t> bytes, std::size_t offset,
   return true;
 }
 
+// Big-endian, as PNG stores its fields.
+inline bool read_u32be(std::span<const std::uint8_t> bytes, std::size_t offset,
+                       std::uint32_t& value) {
+  if (offset > bytes.size() || bytes.size() - offset < 4) return false;
+  value = static_cast<std::uint32_t>(bytes[offset]) << 24 |
+          static_cast<std::uint32_t>(bytes[offset + 1]) << 16 |
+          static_cast<std::uint32_t>(bytes[offset + 2]) << 8 |
+          static_cast<std::uint32_t>(bytes[offset + 3]);
+  return true;
+}
+
 inline void store_u16le(std::uint8_t* out, std::uint16_t value) {
   out[0] = static_cast<std::uint8_t>(value);
   out[1] = static_cast<std::uint8_t>(value >> 8);

@@ -138,11 +138,21 @@ inline constexpr message name_left_out_of_header{
     "%s is left out of the header: C and C++ cannot declare that name there\n",
 };
 
+// A PNG of RGB, RGBA or grey with alpha: its pixels have colours, not the
+// values colour indices name.
+inline constexpr message full_colour{
+    "%s \x82\xcd\x83t\x83\x8b\x83J\x83\x89\x81[\x82\xcc\x89\xe6\x91\x9c\x82\xc5\x82\xb7\n",
+    "%s はフルカラーの画像です\n",
+    "%s is a full-colour picture (RGB, RGBA or grey with alpha); save it with indexed colours or "
+    "grey; entry skipped\n",
+};
+
 inline constexpr const message* table[] = {
     &job_list_missing,  &bitmap_missing,         &not_bmp,      &not_256_colours,
     &not_multiple_of_8, &unsupported_format,     &corrupt_data, &region_outside,
     &cannot_create,     &listing_cannot_create,  &cannot_write, &out_of_memory,
-    &cannot_enter,      &name_left_out_of_header, &output_dir_cannot_create};
+    &cannot_enter,      &name_left_out_of_header, &output_dir_cannot_create,
+    &full_colour};
 
 }  // namespace tilecut::messages
 

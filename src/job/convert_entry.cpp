@@ -1,7 +1,6 @@
 #include "job/convert_entry.h"
 
-#include "bitmap/bitmap_header.h"
-#include "bitmap/pixel_rows.h"
+#include "bitmap/picture_source.h"
 #include "common/messages.h"
 
 namespace tilecut {
@@ -36,21 +35,16 @@ bool walk_inside(const tile_region& region, const pixel_rows& rows) {
 entry_result convert_entry(const bitmap_image& image, const job_entry& entry, tile_output& output,
                            std::size_t memory_limit) {
   const std::string_view name = entry.bitmap_name;
-  bitmap_header header;
-  if (read_bitmap_header(image.view(), name, header) != 0) return entry_result::rejected;
-
-  bitmap_pixels pixels;
-  if (open_pixel_rows(image.view(), header, name, memory_limit, pixels) != 0) {
-    return entry_result::rejected;
-  }
+  picture_source picture;
+  if (open_picture(image.view(), name, memory_limit, picture) != 0) return entry_result::rejected;
   const tile_region region = region_of(entry);
   if (const message* refused = output.refusal(region)) return reject(*refused, name);
-  if (!walk_inside(region, pixels.rows)) return reject(messages::region_outside, name);
+  if (!walk_inside(region, picture.pixels.rows)) return reject(messages::region_outside, name);
 
-  entry_tiles tiles{pixels.rows, region, colours_of(entry), {}};
+  entry_tiles tiles{picture.pixels.rows, region, colours_of(entry), {}};
   for (std::size_t k = 0; k < 4; ++k) {
     std::uint8_t blue = 0;
-    if (colour_blue(image.view(), header, tiles.colours.index[k], blue)) tiles.blue[k] = blue;
+    if (value_blue(picture.colours, tiles.colours.index[k], blue)) tiles.blue[k] = blue;
   }
   return output.write_entry(entry.output_name, tiles) ? entry_result::converted
                                                       : entry_result::rejected;
