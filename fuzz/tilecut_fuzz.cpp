@@ -15,7 +15,8 @@
 //     bit 5: the entry that is not in binary mode writes a raw 2bpp tile
 //            file (its name ends in ".2bpp") instead of an array
 //   The fixed line is printed as text and scanned, as a job list is.
-//   In both modes, bit 4 sends the listing and the FR or raw tile file to
+//   In both modes, bit 6 matches every pixel by colour, as --palette does,
+//   against a list of greys, primaries and `transparent`. Bit 4 sends the listing and the FR or raw tile file to
 //   /dev/full, where every write fails. The outputs are the run's own, each
 //   input a run of its own, their files links to the null device or
 //   /dev/full. The names the listing received go through the header's checks
@@ -110,6 +111,18 @@ std::string_view link_name(std::string_view output_name) {
 const std::string& directory_for(std::uint8_t selector) {
   const output_devices& devices = devices_once();
   return (selector & 0x10u) != 0 ? devices.full : devices.null;
+}
+
+const tilecut::colour_list& fuzz_palette() {
+  static const tilecut::colour_list list = [] {
+    tilecut::colour_list made;
+    std::string reason;
+    if (!tilecut::read_colour_list("#000,#555,#aaa,#fff,#f00,#0f0,#00f,transparent", made, reason)) {
+      std::abort();
+    }
+    return made;
+  }();
+  return list;
 }
 
 [[noreturn]] void invariant_broken(const char* what) {
@@ -267,8 +280,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every FR or raw tile file is opened by its link's name, so that no name
     // from the input reaches the file system.
     if (!output.begin_entry(link_name(entry.output_name))) continue;
-    const bool written = tilecut::convert_entry(image, entry, output, fuzz_memory_limit) ==
-                         tilecut::entry_result::converted;
+    const tilecut::colour_list* palette = (data[0] & 0x40u) != 0 ? &fuzz_palette() : nullptr;
+    const bool written =
+        tilecut::convert_entry(image, entry, output, fuzz_memory_limit, palette) ==
+        tilecut::entry_result::converted;
     if (written) spent += encode_cost(entry);
     output.end_entry(!written);
   }

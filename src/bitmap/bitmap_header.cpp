@@ -89,16 +89,26 @@ std::int64_t row_stride(std::uint16_t bit_count, std::int32_t width) {
   return (bits & ~std::int64_t{31}) / 8;
 }
 
-bool colour_blue(std::span<const std::uint8_t> file, const bitmap_header& header,
-                 std::int64_t index, std::uint8_t& blue) {
+bool colour_rgb(std::span<const std::uint8_t> file, const bitmap_header& header,
+                std::int64_t index, std::uint32_t& rgb) {
   if (index < 0 || index >= std::int64_t{header.colour_count}) return false;
   // Entries reaching into the pixel array are pixels, not colours.
   const auto table_end =
       std::min<std::int64_t>(static_cast<std::int64_t>(file.size()), header.pixel_array_offset);
   const std::int64_t entry = std::int64_t{file_header_size} + header.info_size +
                              std::int64_t{header.colour_entry_size} * index;
-  if (entry + header.colour_entry_size > table_end) return false;
-  blue = file[static_cast<std::size_t>(entry)];
+  if (entry + 3 > table_end || entry + header.colour_entry_size > table_end) return false;
+  // Blue, green, red.
+  const auto at = static_cast<std::size_t>(entry);
+  rgb = std::uint32_t{file[at + 2]} << 16 | std::uint32_t{file[at + 1]} << 8 | file[at];
+  return true;
+}
+
+bool colour_blue(std::span<const std::uint8_t> file, const bitmap_header& header,
+                 std::int64_t index, std::uint8_t& blue) {
+  std::uint32_t rgb = 0;
+  if (!colour_rgb(file, header, index, rgb)) return false;
+  blue = static_cast<std::uint8_t>(rgb);
   return true;
 }
 

@@ -41,4 +41,8 @@ std::int64_t row_stride(std::uint16_t bit_count, std::int32_t width);
 bool colour_blue(std::span<const std::uint8_t> file, const bitmap_header& header,
                  std::int64_t index, std::uint8_t& blue);
 
+// The whole colour of entry `index`, as 0xRRGGBB; false as for colour_blue.
+bool colour_rgb(std::span<const std::uint8_t> file, const bitmap_header& header,
+                std::int64_t index, std::uint32_t& rgb);
+
 }  // namespace tilecut

@@ -6,11 +6,18 @@ namespace tilecut {
 namespace {
 
 int open_png(std::span<const std::uint8_t> file, std::string_view name, std::size_t memory_limit,
-             picture_source& picture) {
+             bool by_colour, picture_source& picture) {
   png_info info;
   if (!read_png_info(file, info)) {
     report(messages::corrupt_data, name);
     return -1;
+  }
+  if (by_colour) {
+    if (open_png_samples(info, name, memory_limit, picture.png_samples) != 0) return -1;
+    picture.pixels.rows.width = static_cast<std::int32_t>(info.width);
+    picture.pixels.rows.rows = static_cast<std::int32_t>(info.height);
+    picture.png = std::move(info);
+    return 0;
   }
   if (is_full_colour(info)) {
     report(messages::full_colour, name);
@@ -31,8 +38,8 @@ int open_png(std::span<const std::uint8_t> file, std::string_view name, std::siz
 }  // namespace
 
 int open_picture(std::span<const std::uint8_t> file, std::string_view name,
-                 std::size_t memory_limit, picture_source& picture) {
-  if (is_png(file)) return open_png(file, name, memory_limit, picture);
+                 std::size_t memory_limit, bool by_colour, picture_source& picture) {
+  if (is_png(file)) return open_png(file, name, memory_limit, by_colour, picture);
   picture.colours.from = picture_colours::kind::bmp_table;
   picture.colours.file = file;
   if (read_bitmap_header(file, name, picture.colours.bmp) != 0) return -1;
@@ -57,6 +64,94 @@ bool value_blue(const picture_colours& colours, std::int64_t index, std::uint8_t
     }
   }
   return false;
+}
+
+pixel_colour colour_at(const picture_source& picture, std::int32_t x, std::int32_t y) {
+  if (picture.png_samples) {
+    return png_pixel_colour(picture.png, picture.png_samples.get(), static_cast<std::uint32_t>(x),
+                            static_cast<std::uint32_t>(y));
+  }
+  pixel_colour colour;
+  const std::uint8_t value = picture.pixels.rows.row(y)[x];
+  colour.index = value;
+  colour.has_colour = picture.colours.from == picture_colours::kind::bmp_table &&
+                      colour_rgb(picture.colours.file, picture.colours.bmp, value, colour.rgb);
+  return colour;
+}
+
+namespace {
+
+// "(x, y)": where a pixel is, for its message.
+std::string pixel_text(std::int32_t x, std::int32_t y) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "(" + string.
+  std::string text = "(";
+  text += std::to_string(x);
+  text += ", ";
+  text += std::to_string(y);
+  text += ')';
+  return text;
+}
+
+}  // namespace
+
+int match_colours(const picture_source& picture, const picture_area& area,
+                  const colour_list& list, std::string_view name, std::size_t memory_limit,
+                  bitmap_pixels& matched) {
+  const std::uint64_t size = std::uint64_t(area.width) * std::uint64_t(area.height);
+  if (size > memory_limit) {
+    report(messages::out_of_memory);
+    return -1;
+  }
+  matched.decoded = platform::allocate_buffer(static_cast<std::size_t>(size), false);
+  if (!matched.decoded) {
+    report(messages::out_of_memory);
+    return -1;
+  }
+  const std::optional<std::uint8_t> transparent = list.transparent_position();
+  // Neighbouring pixels mostly share a colour: the last match is tried first.
+  std::uint32_t last_rgb = 0;
+  std::optional<std::uint8_t> last_position;
+  std::uint8_t* out = matched.decoded.get();
+  for (std::int32_t y = 0; y < area.height; ++y) {
+    for (std::int32_t x = 0; x < area.width; ++x) {
+      const pixel_colour colour = colour_at(picture, area.x + x, area.y + y);
+      std::optional<std::uint8_t> position;
+      if (colour.alpha == 0) {
+        position = transparent;
+      } else if (colour.alpha != 255) {
+        report(messages::half_transparent, name,
+               pixel_text(area.x + x, area.y + y) + " " + std::to_string(colour.alpha));
+        return -1;
+      } else if (colour.has_colour) {
+        if (!last_position || colour.rgb != last_rgb) {
+          last_rgb = colour.rgb;
+          last_position = list.position_of(colour.rgb);
+        }
+        position = last_position;
+      }
+      if (!position) {
+        const std::string what = colour.alpha == 0    ? std::string("transparent")
+                                 : colour.has_colour ? colour_text(colour.rgb)
+                                                     : "index " + std::to_string(colour.index);
+        report(messages::colour_not_listed, name, pixel_text(area.x + x, area.y + y) + " " + what);
+        return -1;
+      }
+      *out++ = *position;
+    }
+  }
+  matched.rows.top_row = matched.decoded.get();
+  matched.rows.step = area.width;
+  matched.rows.width = area.width;
+  matched.rows.rows = area.height;
+  return 0;
+}
+
+bool listed_blue(const colour_list& list, std::int64_t index, std::uint8_t& blue) {
+  if (index < 0 || static_cast<std::uint64_t>(index) >= list.colours.size()) return false;
+  const listed_colour& colour = list.colours[static_cast<std::size_t>(index)];
+  if (colour.transparent) return false;
+  blue = static_cast<std::uint8_t>(colour.rgb);
+  return true;
 }
 
 }  // namespace tilecut

@@ -119,6 +119,8 @@ bool read_png_info(std::span<const std::uint8_t> file, png_info& info) {
     } else if (chunk_is(type, "PLTE")) {
       if (data.empty() || data.size() % 3 != 0 || data.size() > 3 * 256) return false;
       info.palette.assign(data.begin(), data.end());
+    } else if (chunk_is(type, "tRNS")) {
+      info.transparency.assign(data.begin(), data.end());
     } else if (chunk_is(type, "IDAT")) {
       info.image_data.push_back(data);
     } else if (chunk_is(type, "IEND")) {
@@ -280,21 +282,30 @@ void spread_values(const png_info& info, const std::uint8_t* raw, std::uint8_t* 
 
 }  // namespace
 
-int open_png_rows(const png_info& info, std::string_view name, std::size_t memory_limit,
-                  bitmap_pixels& pixels) {
+int open_png_samples(const png_info& info, std::string_view name, std::size_t memory_limit,
+                     platform::byte_buffer& samples) {
   const std::uint64_t size = inflated_size(info);
-  const std::uint64_t value_bytes = std::uint64_t{info.width} * info.height;
-  if (size == 0 || size > memory_limit || value_bytes > memory_limit) return out_of_memory();
+  if (size == 0 || size > memory_limit) return out_of_memory();
   std::uint64_t compressed = 0;
   for (std::span<const std::uint8_t> part : info.image_data) compressed += part.size();
   if (size / deflate_max_ratio > compressed) return damaged(name);
 
-  platform::byte_buffer raw = platform::allocate_buffer(static_cast<std::size_t>(size), false);
-  if (!raw) return out_of_memory();
-  if (!inflate_image_data(info, raw.get(), static_cast<std::size_t>(size)) ||
-      !unfilter_passes(info, raw.get())) {
+  samples = platform::allocate_buffer(static_cast<std::size_t>(size), false);
+  if (!samples) return out_of_memory();
+  if (!inflate_image_data(info, samples.get(), static_cast<std::size_t>(size)) ||
+      !unfilter_passes(info, samples.get())) {
+    samples.reset();
     return damaged(name);
   }
+  return 0;
+}
+
+int open_png_rows(const png_info& info, std::string_view name, std::size_t memory_limit,
+                  bitmap_pixels& pixels) {
+  const std::uint64_t value_bytes = std::uint64_t{info.width} * info.height;
+  if (value_bytes > memory_limit) return out_of_memory();
+  platform::byte_buffer raw;
+  if (open_png_samples(info, name, memory_limit, raw) != 0) return -1;
   pixels.rows.width = static_cast<std::int32_t>(info.width);
   pixels.rows.rows = static_cast<std::int32_t>(info.height);
   // 8-bit samples in one pass are the rows already, each after its filter byte.
@@ -312,6 +323,95 @@ int open_png_rows(const png_info& info, std::string_view name, std::size_t memor
   pixels.rows.step = static_cast<std::ptrdiff_t>(info.width);
   pixels.decoded = std::move(rows);
   return 0;
+}
+
+namespace {
+
+// Where pixel (x, y) is stored: its pass's row and its place in that row.
+const std::uint8_t* stored_row(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
+                               std::uint32_t y, std::uint32_t& column) {
+  for (const adam7_pass& pass : passes_of(info)) {
+    const std::uint32_t width = pass_extent(info.width, pass.x0, pass.dx);
+    const std::uint32_t height = pass_extent(info.height, pass.y0, pass.dy);
+    if (width == 0 || height == 0) continue;
+    const std::uint64_t row_length = row_bytes(info, width) + 1;
+    if (x >= pass.x0 && y >= pass.y0 && (x - pass.x0) % pass.dx == 0 &&
+        (y - pass.y0) % pass.dy == 0) {
+      column = (x - pass.x0) / pass.dx;
+      return samples + row_length * ((y - pass.y0) / pass.dy) + 1;
+    }
+    samples += row_length * height;
+  }
+  return nullptr;
+}
+
+// Sample `channel` of pixel `column`: its full value, 16 bits or fewer.
+unsigned full_sample(const std::uint8_t* row, std::uint32_t column, unsigned channels,
+                     unsigned channel, std::uint8_t depth) {
+  const std::size_t n = std::size_t{column} * channels + channel;
+  if (depth == 16) return unsigned{row[2 * n]} << 8 | row[2 * n + 1];
+  return sample_value(row, static_cast<std::uint32_t>(n), depth);
+}
+
+// A sample as 8 bits: scaled up from fewer, the high byte of 16.
+std::uint8_t eight_bits(unsigned sample, std::uint8_t depth) {
+  if (depth == 16) return static_cast<std::uint8_t>(sample >> 8);
+  return static_cast<std::uint8_t>(sample * 255 / ((1u << depth) - 1));
+}
+
+unsigned transparency_sample(const png_info& info, std::size_t channel) {
+  return unsigned{info.transparency[2 * channel]} << 8 | info.transparency[2 * channel + 1];
+}
+
+}  // namespace
+
+pixel_colour png_pixel_colour(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
+                              std::uint32_t y) {
+  pixel_colour colour;
+  std::uint32_t column = 0;
+  const std::uint8_t* row = stored_row(info, samples, x, y, column);
+  if (!row) return colour;
+  const unsigned channels = channels_of(info.colour_type);
+  const std::uint8_t depth = info.bit_depth;
+  const auto sample = [&](unsigned channel) { return full_sample(row, column, channels, channel, depth); };
+  switch (info.colour_type) {
+    case png_colour_type::palette: {
+      const unsigned index = sample(0);
+      colour.index = index;
+      colour.has_colour = std::size_t{index} * 3 + 3 <= info.palette.size();
+      if (colour.has_colour) {
+        const std::uint8_t* entry = info.palette.data() + 3 * std::size_t{index};
+        colour.rgb = std::uint32_t{entry[0]} << 16 | std::uint32_t{entry[1]} << 8 | entry[2];
+      }
+      if (index < info.transparency.size()) colour.alpha = info.transparency[index];
+      break;
+    }
+    case png_colour_type::grey:
+    case png_colour_type::grey_alpha: {
+      const unsigned grey = sample(0);
+      colour.rgb = std::uint32_t{eight_bits(grey, depth)} * 0x010101u;
+      if (info.colour_type == png_colour_type::grey_alpha) {
+        colour.alpha = eight_bits(sample(1), depth);
+      } else if (info.transparency.size() >= 2 && grey == transparency_sample(info, 0)) {
+        colour.alpha = 0;
+      }
+      break;
+    }
+    case png_colour_type::rgb:
+    case png_colour_type::rgba: {
+      const unsigned r = sample(0), g = sample(1), b = sample(2);
+      colour.rgb = std::uint32_t{eight_bits(r, depth)} << 16 |
+                   std::uint32_t{eight_bits(g, depth)} << 8 | eight_bits(b, depth);
+      if (info.colour_type == png_colour_type::rgba) {
+        colour.alpha = eight_bits(sample(3), depth);
+      } else if (info.transparency.size() >= 6 && r == transparency_sample(info, 0) &&
+                 g == transparency_sample(info, 1) && b == transparency_sample(info, 2)) {
+        colour.alpha = 0;
+      }
+      break;
+    }
+  }
+  return colour;
 }
 
 }  // namespace tilecut

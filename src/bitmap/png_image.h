@@ -35,6 +35,7 @@ struct png_info {
   png_colour_type colour_type = png_colour_type::grey;
   bool interlaced = false;
   std::vector<std::uint8_t> palette;  // PLTE: red, green, blue for each entry
+  std::vector<std::uint8_t> transparency;  // tRNS, as stored
   std::vector<std::span<const std::uint8_t>> image_data;  // the IDAT chunks' data, in order
 };
 
@@ -49,6 +50,25 @@ bool is_full_colour(const png_info& info);
 // Bytes the inflated image data holds: every pass's rows, each a filter byte
 // and its packed samples; 0 when that would not fit 64 bits.
 std::uint64_t inflated_size(const png_info& info);
+
+// Inflates and unfilters the image data into `samples`: every pass's rows, each
+// a filter byte and its samples. Prints the message and returns -1 as
+// open_png_rows does.
+int open_png_samples(const png_info& info, std::string_view name, std::size_t memory_limit,
+                     platform::byte_buffer& samples);
+
+// The colour of one pixel: RGB (16-bit channels give their high byte) and
+// alpha (0 for the colour tRNS names, else an alpha channel's, else 255).
+// A palette index that PLTE does not hold has no colour.
+struct pixel_colour {
+  bool has_colour = true;
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+  std::uint8_t alpha = 255;
+  std::uint32_t index = 0;  // the palette index, for a picture that has one
+};
+
+pixel_colour png_pixel_colour(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
+                              std::uint32_t y);
 
 // Decodes a palette or grey picture into 8-bit rows of pixel values. Prints
 // the message and returns -1 for image data that is damaged or would not

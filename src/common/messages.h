@@ -143,8 +143,26 @@ inline constexpr message name_left_out_of_header{
 inline constexpr message full_colour{
     "%s \x82\xcd\x83t\x83\x8b\x83J\x83\x89\x81[\x82\xcc\x89\xe6\x91\x9c\x82\xc5\x82\xb7\n",
     "%s はフルカラーの画像です\n",
-    "%s is a full-colour picture (RGB, RGBA or grey with alpha); save it with indexed colours or "
-    "grey; entry skipped\n",
+    "%s is a full-colour picture (RGB, RGBA or grey with alpha); give --palette, or save it with "
+    "indexed colours or grey; entry skipped\n",
+};
+
+// --palette: a walked pixel's colour is not in the list (%d: its position
+// and colour, "(3, 5) #ff00aa", or "index 17" for an index with no colour).
+inline constexpr message colour_not_listed{
+    "%s \x82\xcc %d \x82\xcd\x83p\x83\x8c\x83"
+    "b\x83g\x82\xc9\x82\xc8\x82\xa2\x90"
+    "F\x82\xc5\x82\xb7\n",
+    "%s の %d はパレットにない色です\n",
+    "%s: the pixel at %d has a colour that --palette does not list; entry skipped\n",
+};
+
+// --palette: a walked pixel is neither opaque nor transparent (%d: its
+// position and alpha, "(3, 5) 128").
+inline constexpr message half_transparent{
+    "%s \x82\xcc %d \x82\xcd\x94\xbc\x93\xa7\x96\xbe\x82\xc5\x82\xb7\n",
+    "%s の %d は半透明です\n",
+    "%s: the pixel at %d (position, alpha) is neither opaque nor transparent; entry skipped\n",
 };
 
 inline constexpr const message* table[] = {
@@ -152,7 +170,7 @@ inline constexpr const message* table[] = {
     &not_multiple_of_8, &unsupported_format,     &corrupt_data, &region_outside,
     &cannot_create,     &listing_cannot_create,  &cannot_write, &out_of_memory,
     &cannot_enter,      &name_left_out_of_header, &output_dir_cannot_create,
-    &full_colour};
+    &full_colour, &colour_not_listed, &half_transparent};
 
 }  // namespace tilecut::messages
 

@@ -9,7 +9,7 @@ namespace {
 constexpr int status_usage = 2;  // the command line was not understood
 
 // Every option of the command line, each filling one field of the options.
-void add_options(CLI::App& app, tilecut::run_options& options) {
+void add_options(CLI::App& app, tilecut::run_options& options, std::string& palette_argument) {
   const auto not_empty = [](const std::string& value) {
     return value.empty() ? std::string("must not be empty") : std::string();
   };
@@ -44,6 +44,18 @@ void add_options(CLI::App& app, tilecut::run_options& options) {
                    ? std::string()
                    : std::string("must be one line of printable ASCII, not empty");
       });
+  app.add_option("--palette", palette_argument,
+                 "Match every pixel by colour: COLOURS is #rrggbb,#rgb,transparent,... or a file "
+                 "of colours (one a line, or a GIMP palette); a pixel's value is its colour's "
+                 "position")
+      ->option_text("COLOURS")
+      ->check([&options](const std::string& argument) {
+        tilecut::colour_list list;
+        std::string reason;
+        if (!tilecut::read_colour_list(argument, list, reason)) return reason;
+        options.palette = std::move(list);
+        return std::string();
+      });
   app.add_option("--header", options.header,
                  "After the run, write FILE: a C header declaring the listing's arrays")
       ->option_text("FILE")
@@ -63,7 +75,8 @@ int main(int argc, char** argv) {
   app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
   app.set_version_flag("--version", "tilecut " TILECUT_VERSION);
   app.failure_message(CLI::FailureMessage::help);
-  add_options(app, options);
+  std::string palette_argument;
+  add_options(app, options, palette_argument);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

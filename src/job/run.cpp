@@ -111,8 +111,10 @@ int run_entries(std::string_view job_list, const run_options& options, run_outpu
       output.end_entry(false);
       return status_bitmap_missing;
     }
-    const bool converted = loaded != load_status::no_memory &&
-                           convert_entry(image, entry, output) == entry_result::converted;
+    const colour_list* palette = options.palette ? &*options.palette : nullptr;
+    const bool converted =
+        loaded != load_status::no_memory &&
+        convert_entry(image, entry, output, default_memory_limit, palette) == entry_result::converted;
     if (!converted) status = status_failed;
     release_bitmap(image);
     if (!output.end_entry(!converted)) status = status_failed;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <optional>
+
+#include "bitmap/colour_list.h"
 #include "formats/listing_format.h"
 
 namespace tilecut {
@@ -22,6 +25,7 @@ struct run_options {
   std::string header;  // --header: the C header declaring the listing's arrays; empty for none
   std::string listing;     // --listing: the listing; empty for output.txt of the output directory
   std::string output_dir;  // --output-dir: where the listing and tile files go; empty for the directory
+  std::optional<colour_list> palette;  // --palette: match every pixel by colour
 };
 
 // Runs the job list, writing the listing and the FR and raw tile files it

@@ -150,9 +150,16 @@ std::string build_bmp(const bmp_layout& layout) {
   }
   out.resize(table, '\0');  // the rest of a larger information header
   for (std::uint32_t n = 0; n < layout.palette_entries; ++n) {
-    out.push_back(static_cast<char>(layout.blue(n)));
-    out.push_back(static_cast<char>(n & 0xFF));
-    out.push_back(static_cast<char>((n * 7) & 0xFF));
+    if (layout.rgb) {
+      const std::uint32_t rgb = layout.rgb(n);
+      out.push_back(static_cast<char>(rgb & 0xFF));
+      out.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+      out.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+    } else {
+      out.push_back(static_cast<char>(layout.blue(n)));
+      out.push_back(static_cast<char>(n & 0xFF));
+      out.push_back(static_cast<char>((n * 7) & 0xFF));
+    }
     if (!os2) out.push_back('\0');
   }
   out.append(layout.gap, '\x5A');

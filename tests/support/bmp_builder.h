@@ -28,6 +28,9 @@ struct bmp_layout {
   std::function<std::uint8_t(std::uint32_t)> blue = [](std::uint32_t n) {
     return static_cast<std::uint8_t>(255 - n);
   };
+  // When set, the whole colour of entry n, 0xRRGGBB, in place of `blue` and
+  // the made-up red and green.
+  std::function<std::uint32_t(std::uint32_t)> rgb;
   // When set, stored as the pixel data instead of rows made from `pixels`.
   std::vector<std::uint8_t> raw_pixel_data;
 };

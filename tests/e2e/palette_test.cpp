@@ -1,0 +1,266 @@
+// --palette: every picture matched by colour. The same picture as an indexed
+// bitmap, a PNG whose palette is in another order, and full-colour PNGs of
+// every kind give the same tiles; unlisted colours, half-transparent pixels
+// and bad lists each get their message.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/bmp_builder.h"
+#include "support/cp932.h"
+#include "support/png_builder.h"
+#include "support/tilecut_process.h"
+
+namespace {
+
+using tilecut_test::cp932;
+using tilecut_test::png_layout;
+
+constexpr std::uint32_t width = 29;
+constexpr std::uint32_t height = 19;
+
+// Four greys, so that grey pictures hold them too: value k has grey[k].
+constexpr std::uint8_t grey[4] = {255, 170, 85, 0};
+const std::string listed = "#fff,#aaaaaa,#555555,#000";
+
+std::vector<std::uint8_t> picture_values() {
+  std::mt19937 random(23);
+  std::vector<std::uint8_t> values(std::size_t{width} * height);
+  for (std::uint8_t& v : values) v = static_cast<std::uint8_t>(random() % 4);
+  return values;
+}
+
+std::string indexed_bitmap(const std::vector<std::uint8_t>& values) {
+  tilecut_test::bmp_layout bmp;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.pixels = values;
+  bmp.palette_entries = 4;
+  bmp.rgb = [](std::uint32_t n) { return grey[n] * 0x010101u; };
+  return tilecut_test::build_bmp(bmp);
+}
+
+// The picture with `channels` samples a pixel, made by `sample`.
+png_layout png_of(std::uint8_t colour_type, std::uint8_t depth, bool interlaced,
+                  const std::vector<std::uint8_t>& values,
+                  const std::function<std::vector<std::uint8_t>(std::size_t, std::uint8_t)>& sample) {
+  png_layout png;
+  png.width = width;
+  png.height = height;
+  png.colour_type = colour_type;
+  png.bit_depth = depth;
+  png.interlaced = interlaced;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::vector<std::uint8_t> s = sample(i, values[i]);
+    png.samples.insert(png.samples.end(), s.begin(), s.end());
+  }
+  return png;
+}
+
+const std::string jobs =
+    "s 2 1 24 16 a 0 1 2 3\r\ns 3 2 21 16 b.fr 3 2 1 0\r\ns 0 3 13 9 c.2bpp 2 0 3 1\r\n";
+
+struct outputs {
+  int status = 0;
+  std::string messages, listing, fr, raw;
+};
+
+outputs convert(const std::string& picture, const std::vector<std::string>& options,
+                const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  tilecut_test::temp_dir dir;
+  dir.write("s", picture);
+  for (const auto& [name, bytes] : files) dir.write(name, bytes);
+  dir.write("format.txt", jobs);
+  const auto result = tilecut_test::run_tilecut(dir, options);
+  return {result.status, result.output, dir.read("output.txt").value_or(""),
+          dir.read("b.fr").value_or(""), dir.read("c.2bpp").value_or("")};
+}
+
+TEST(Palette, EveryFormOfThePictureGivesTheSameTiles) {
+  const std::vector<std::uint8_t> values = picture_values();
+  const outputs want = convert(indexed_bitmap(values), {});
+  ASSERT_EQ(want.status, 0);
+
+  // A palette in another order: index 3 - k holds the colour of value k.
+  png_layout reordered = png_of(3, 8, false, values, [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(3 - v)};
+  });
+  reordered.palette = {0, 0, 0, 85, 85, 85, 170, 170, 170, 255, 255, 255};
+  const auto rgb = [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{grey[v], grey[v], grey[v]};
+  };
+  const auto rgba = [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{grey[v], grey[v], grey[v], 255};
+  };
+  const auto grey_alpha = [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{grey[v], 255};
+  };
+  // A 2-bit grey picture whose samples are the greys' levels: 3 - k.
+  const auto grey_levels = [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(3 - v)};
+  };
+  struct Case {
+    const char* what;
+    std::string picture;
+  };
+  const Case cases[] = {
+      {"the indexed bitmap", indexed_bitmap(values)},
+      {"a palette PNG in another order", tilecut_test::build_png(reordered)},
+      {"RGB, 8 bits", tilecut_test::build_png(png_of(2, 8, false, values, rgb))},
+      {"RGB, 16 bits, interlaced", tilecut_test::build_png(png_of(2, 16, true, values, rgb))},
+      {"RGBA, 8 bits", tilecut_test::build_png(png_of(6, 8, false, values, rgba))},
+      {"RGBA, 16 bits", tilecut_test::build_png(png_of(6, 16, false, values, rgba))},
+      {"grey and alpha, 8 bits, interlaced",
+       tilecut_test::build_png(png_of(4, 8, true, values, grey_alpha))},
+      {"grey, 2 bits", tilecut_test::build_png(png_of(0, 2, false, values, grey_levels))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outputs got = convert(c.picture, {"--palette", listed});
+    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.listing, want.listing);
+    EXPECT_EQ(got.fr, want.fr);
+    EXPECT_EQ(got.raw, want.raw);
+  }
+}
+
+TEST(Palette, ListsAndFilesOfEveryFormSayTheSame) {
+  const std::vector<std::uint8_t> values = picture_values();
+  const std::string picture =
+      tilecut_test::build_png(png_of(2, 8, false, values, [](std::size_t, std::uint8_t v) {
+        return std::vector<std::uint8_t>{grey[v], grey[v], grey[v]};
+      }));
+  const outputs want = convert(indexed_bitmap(values), {});
+  struct Case {
+    const char* what;
+    std::string argument;
+    std::string file;  // written as the argument's name, when not empty
+  };
+  const Case cases[] = {
+      {"long and short forms, either case", "#FFF,#AaAaAa,#555,#000000", ""},
+      {"a file of colours, LF", "colours.txt", "#ffffff\n#aaaaaa\n#555555\n#000000\n"},
+      {"a file of colours, CR LF, blank lines, no #", "colours.hex",
+       "ffffff\r\n\r\nAAAAAA\r\n555555\r\n000000"},
+      {"a GIMP palette", "greys.gpl",
+       "GIMP Palette\nName: greys\nColumns: 4\n#\n255 255 255\twhite\n170 170 170\tlight\n"
+       "85  85  85\tdark\n  0   0   0\tblack\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!c.file.empty()) files.emplace_back(c.argument, c.file);
+    const outputs got = convert(picture, {"--palette", c.argument}, files);
+    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.listing, want.listing);
+    EXPECT_EQ(got.fr, want.fr);
+  }
+}
+
+// Pixels of alpha 0 take the position of `transparent`; the FR shade of a
+// colour index naming it is 0.
+TEST(Palette, TransparentPixelsTakeTheirPosition) {
+  const std::vector<std::uint8_t> values = picture_values();
+  const std::string picture =
+      tilecut_test::build_png(png_of(6, 8, false, values, [](std::size_t, std::uint8_t v) {
+        if (v == 1) return std::vector<std::uint8_t>{200, 30, 40, 0};  // any colour, alpha 0
+        return std::vector<std::uint8_t>{grey[v], grey[v], grey[v], 255};
+      }));
+  const outputs want = convert(indexed_bitmap(values), {});
+  const outputs got = convert(picture, {"--palette", "#fff,transparent,#555,#000"});
+  EXPECT_EQ(got.messages, "");
+  EXPECT_EQ(got.listing, want.listing);
+  EXPECT_EQ(got.raw, want.raw);
+  // b.fr: colour indices 3 2 1 0, shades 255 minus blue, 0 for transparent.
+  ASSERT_GE(got.fr.size(), 16u);
+  EXPECT_EQ(got.fr.substr(12, 4), std::string("\xff\xaa\x00\x00", 4));
+  EXPECT_EQ(got.fr.substr(16), want.fr.substr(16));
+}
+
+TEST(Palette, PixelsTheListLacksSkipTheEntryWithTheirPlace) {
+  const std::vector<std::uint8_t> values = picture_values();
+  // Pixel (2, 1) is red, in a's tiles alone; (20, 10) half transparent, in
+  // a's and b.fr's; (27, 17) unlisted but outside every walked tile.
+  const auto marked = [](std::size_t i, std::uint8_t v) {
+    if (i == 1 * width + 2) return std::vector<std::uint8_t>{200, 30, 40, 255};
+    if (i == 10 * width + 20) return std::vector<std::uint8_t>{0, 0, 0, 128};
+    if (i == 17 * width + 27) return std::vector<std::uint8_t>{1, 2, 3, 255};
+    return std::vector<std::uint8_t>{grey[v], grey[v], grey[v], 255};
+  };
+  const std::string rgba = tilecut_test::build_png(png_of(6, 8, false, values, marked));
+  png_layout short_plte = png_of(3, 8, false, values, [](std::size_t i, std::uint8_t v) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(i == 6 * width + 7 ? 9 : v)};
+  });
+  struct Case {
+    const char* what;
+    std::string picture;
+    std::string palette;
+    std::string messages;
+  };
+  const Case cases[] = {
+      {"an unlisted colour and a half-transparent pixel", rgba, listed,
+       "s の (2, 1) #c81e28 はパレットにない色です\n"  // a; c.2bpp converts
+       "s の (20, 10) 128 は半透明です\n"},
+      {"an index PLTE does not hold", tilecut_test::build_png(short_plte), listed,
+       "s の (7, 6) index 9 はパレットにない色です\n"
+       "s の (7, 6) index 9 はパレットにない色です\n"
+       "s の (7, 6) index 9 はパレットにない色です\n"},
+      {"a transparent pixel and no transparent in the list",
+       tilecut_test::build_png(png_of(4, 8, false, values,
+                                      [](std::size_t i, std::uint8_t v) {
+                                        return std::vector<std::uint8_t>{
+                                            grey[v], static_cast<std::uint8_t>(i == 3 * width + 3 ? 0 : 255)};
+                                      })),
+       listed,
+       "s の (3, 3) transparent はパレットにない色です\n"
+       "s の (3, 3) transparent はパレットにない色です\n"
+       "s の (3, 3) transparent はパレットにない色です\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outputs got = convert(c.picture, {"--palette", c.palette});
+    EXPECT_EQ(got.messages, cp932(c.messages));
+    EXPECT_EQ(got.status, 1);
+  }
+}
+
+TEST(Palette, BadListsAreUsageErrors) {
+  std::string many;
+  for (int i = 0; i < 257; ++i) many += "#0000" + std::string(i < 16 ? "0" : "") + [&] {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%x", i % 256);
+    return std::string(hex);
+  }() + "\n";
+  struct Case {
+    const char* what;
+    std::string argument;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"no such file", "none.txt", ""},
+      {"a token that is no colour", "#fff,#ggg", ""},
+      {"five digits", "#12345", ""},
+      {"a line that is no colour", "c.txt", "#ffffff\nred\n"},
+      {"a GIMP line that is no colour", "c.gpl", "GIMP Palette\n255 255\n"},
+      {"more than 256 colours", "c.txt", many},
+      {"a colour twice", "#fff,#FFFFFF", ""},
+      {"transparent twice", "transparent,#000,transparent", ""},
+      {"an empty file", "c.txt", "\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tilecut_test::temp_dir dir;
+    if (!c.file.empty()) dir.write(c.argument, c.file);
+    dir.write("s", indexed_bitmap(picture_values()));
+    dir.write("format.txt", jobs);
+    const auto result = tilecut_test::run_tilecut(dir, {"--palette", c.argument});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.error.find("--palette"), std::string::npos) << result.error;
+    EXPECT_EQ(dir.read("output.txt"), std::nullopt);
+  }
+}
+
+}  // namespace
