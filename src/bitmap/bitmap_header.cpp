@@ -58,10 +58,62 @@ bool known_compression(const bitmap_header& header) {
   }
 }
 
+bool full_colour_depth(std::uint16_t bit_count) {
+  return bit_count == 16 || bit_count == 24 || bit_count == 32;
+}
+
+// The masks a full-colour bitmap's pixels are read with: the defaults of its
+// depth, or bit fields after (or, in a larger header, inside) the information
+// header. Only a bit-field alpha mask makes alpha: the fourth byte of a plain
+// 32-bit pixel is not.
+bool read_masks(std::span<const std::uint8_t> file, bitmap_header& header) {
+  const bool bitfields = header.compression == compression_bitfields ||
+                         header.compression == compression_alpha_bitfields;
+  if (!bitfields) {
+    if (header.compression != compression_none) return false;
+    if (header.bit_count == 16) {
+      header.red_mask = 0x7C00, header.green_mask = 0x03E0, header.blue_mask = 0x001F;
+    } else {
+      header.red_mask = 0xFF0000, header.green_mask = 0x00FF00, header.blue_mask = 0x0000FF;
+    }
+    return true;
+  }
+  if (header.bit_count == 24 || header.info_size == os2_info_size) return false;
+  const std::size_t at = file_header_size + 40;
+  const bool alpha_present =
+      header.compression == compression_alpha_bitfields || header.info_size >= 56;
+  if (!read_u32le(file, at, header.red_mask) || !read_u32le(file, at + 4, header.green_mask) ||
+      !read_u32le(file, at + 8, header.blue_mask)) {
+    return false;
+  }
+  if (alpha_present && !read_u32le(file, at + 12, header.alpha_mask)) return false;
+  return true;
+}
+
+// A channel's bits scaled to 8 bits; 0 for an empty mask.
+std::uint8_t channel_of(std::uint32_t bits, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  unsigned shift = 0;
+  while ((mask >> shift & 1u) == 0) ++shift;
+  const std::uint64_t top = mask >> shift;
+  const std::uint64_t value = (bits & mask) >> shift;
+  return static_cast<std::uint8_t>(value * 255 / top);
+}
+
 }  // namespace
 
+bool is_full_colour(const bitmap_header& header) { return full_colour_depth(header.bit_count); }
+
+void masked_colour(const bitmap_header& header, std::uint32_t bits, std::uint32_t& rgb,
+                   std::uint8_t& alpha) {
+  rgb = std::uint32_t{channel_of(bits, header.red_mask)} << 16 |
+        std::uint32_t{channel_of(bits, header.green_mask)} << 8 |
+        channel_of(bits, header.blue_mask);
+  alpha = header.alpha_mask == 0 ? 255 : channel_of(bits, header.alpha_mask);
+}
+
 int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name,
-                       bitmap_header& header) {
+                       bitmap_header& header, bool full_colour) {
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') {
     return reject(messages::not_bmp, name);
   }
@@ -75,6 +127,11 @@ int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name
     read_os2_fields(file, header);
   } else {
     read_windows_fields(file, header);
+  }
+  if (full_colour && full_colour_depth(header.bit_count)) {
+    if (!read_masks(file, header)) return reject(messages::unsupported_format, name);
+    header.colour_count = 0;
+    return 0;
   }
   if (header.bit_count != 1 && header.bit_count != 4 && header.bit_count != 8) {
     return reject(messages::not_256_colours, name);

@@ -1,5 +1,7 @@
 #include "bitmap/picture_source.h"
 
+#include <cstdint>
+
 #include "common/messages.h"
 
 namespace tilecut {
@@ -42,14 +44,32 @@ int open_picture(std::span<const std::uint8_t> file, std::string_view name,
   if (is_png(file)) return open_png(file, name, memory_limit, by_colour, picture);
   picture.colours.from = picture_colours::kind::bmp_table;
   picture.colours.file = file;
-  if (read_bitmap_header(file, name, picture.colours.bmp) != 0) return -1;
-  return open_pixel_rows(file, picture.colours.bmp, name, memory_limit, picture.pixels);
+  bitmap_header& header = picture.colours.bmp;
+  if (read_bitmap_header(file, name, header, by_colour) != 0) return -1;
+  if (!is_full_colour(header)) {
+    return open_pixel_rows(file, header, name, memory_limit, picture.pixels);
+  }
+  // Every pixel of a full-colour bitmap is read where it is stored.
+  const std::int64_t rows = header.height < 0 ? -std::int64_t{header.height} : header.height;
+  const std::uint64_t stored = static_cast<std::uint64_t>(row_stride(header.bit_count, header.width)) *
+                               static_cast<std::uint64_t>(rows);
+  if (header.width <= 0 || rows == 0 || rows > INT32_MAX || header.pixel_array_offset > file.size() ||
+      stored > file.size() - header.pixel_array_offset) {
+    report(messages::corrupt_data, name);
+    return -1;
+  }
+  picture.colours.from = picture_colours::kind::bmp_direct;
+  picture.pixels.rows.width = header.width;
+  picture.pixels.rows.rows = static_cast<std::int32_t>(rows);
+  return 0;
 }
 
 bool value_blue(const picture_colours& colours, std::int64_t index, std::uint8_t& blue) {
   switch (colours.from) {
     case picture_colours::kind::bmp_table:
       return colour_blue(colours.file, colours.bmp, index, blue);
+    case picture_colours::kind::bmp_direct:
+      return false;
     case picture_colours::kind::png_palette:
       if (index < 0 || static_cast<std::uint64_t>(index) >= colours.palette.size() / 3) return false;
       blue = colours.palette[3 * static_cast<std::size_t>(index) + 2];
@@ -72,10 +92,23 @@ pixel_colour colour_at(const picture_source& picture, std::int32_t x, std::int32
                             static_cast<std::uint32_t>(y));
   }
   pixel_colour colour;
+  const picture_colours& colours = picture.colours;
+  if (colours.from == picture_colours::kind::bmp_direct) {
+    const bitmap_header& header = colours.bmp;
+    const std::int64_t stride = row_stride(header.bit_count, header.width);
+    const std::uint32_t bytes = header.bit_count / 8u;
+    const auto at = static_cast<std::size_t>(header.pixel_array_offset +
+                                             pixel_offset(stride, header.height, 0, y) +
+                                             std::int64_t{x} * bytes);
+    std::uint32_t bits = 0;
+    for (std::uint32_t i = 0; i < bytes; ++i) bits |= std::uint32_t{colours.file[at + i]} << (8 * i);
+    masked_colour(header, bits, colour.rgb, colour.alpha);
+    return colour;
+  }
   const std::uint8_t value = picture.pixels.rows.row(y)[x];
   colour.index = value;
-  colour.has_colour = picture.colours.from == picture_colours::kind::bmp_table &&
-                      colour_rgb(picture.colours.file, picture.colours.bmp, value, colour.rgb);
+  colour.has_colour = colours.from == picture_colours::kind::bmp_table &&
+                      colour_rgb(colours.file, colours.bmp, value, colour.rgb);
   return colour;
 }
 

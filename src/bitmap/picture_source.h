@@ -18,7 +18,8 @@ namespace tilecut {
 
 // Where the colour of a pixel value comes from.
 struct picture_colours {
-  enum class kind { bmp_table, png_palette, png_grey } from = kind::bmp_table;
+  // bmp_direct: a full-colour bitmap, whose pixels are read from the file.
+  enum class kind { bmp_table, bmp_direct, png_palette, png_grey } from = kind::bmp_table;
   std::span<const std::uint8_t> file;  // a bitmap's bytes, for its colour table
   bitmap_header bmp;
   std::vector<std::uint8_t> palette;  // PLTE: red, green, blue each

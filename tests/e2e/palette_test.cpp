@@ -264,3 +264,117 @@ TEST(Palette, BadListsAreUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Colours every channel depth holds exactly, 5 bits too: value k has colour
+// primaries[k].
+constexpr std::uint32_t primaries[4] = {0xFFFFFF, 0xFF0000, 0x0000FF, 0x000000};
+
+void put_u32(std::string& out, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+void put_u16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+// A full-colour bitmap, rows bottom-up: `pixel` gives each pixel's stored
+// bits; `masks` (red, green, blue, alpha) are written as bit fields when set,
+// after the 40-byte header or inside a 124-byte one.
+std::string full_colour_bitmap(std::uint16_t bit_count, std::uint32_t info_size,
+                               const std::vector<std::uint32_t>& masks,
+                               const std::function<std::uint32_t(std::size_t)>& pixel) {
+  const std::uint32_t stride = ((width * bit_count + 31) / 32) * 4;
+  std::string pixels;
+  for (std::uint32_t row = 0; row < height; ++row) {
+    const std::uint32_t y = height - 1 - row;
+    std::string line;
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint32_t bits = pixel(std::size_t{y} * width + x);
+      for (std::uint32_t i = 0; i < bit_count / 8u; ++i) line += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    line.resize(stride, '\0');
+    pixels += line;
+  }
+  const bool bitfields = !masks.empty();
+  const std::uint32_t after_header = bitfields && info_size == 40 ? 4 * static_cast<std::uint32_t>(masks.size()) : 0;
+  const std::uint32_t offset = 14 + info_size + after_header;
+  std::string file = "BM";
+  put_u32(file, offset + static_cast<std::uint32_t>(pixels.size()));
+  put_u32(file, 0);
+  put_u32(file, offset);
+  std::string info;
+  put_u32(info, info_size);
+  put_u32(info, width);
+  put_u32(info, height);
+  put_u16(info, 1);
+  put_u16(info, bit_count);
+  put_u32(info, bitfields ? (masks.size() == 4 && info_size == 40 ? 6 : 3) : 0);
+  put_u32(info, static_cast<std::uint32_t>(pixels.size()));
+  put_u32(info, 2835);
+  put_u32(info, 2835);
+  put_u32(info, 0);
+  put_u32(info, 0);
+  for (std::uint32_t mask : masks) put_u32(info, mask);
+  info.resize(info_size + after_header, '\0');
+  return file + info + pixels;
+}
+
+TEST(Palette, FullColourBitmapsConvertByColourAndAreRefusedWithout) {
+  const std::vector<std::uint8_t> values = picture_values();
+  tilecut_test::bmp_layout indexed;
+  indexed.width = width;
+  indexed.height = height;
+  indexed.pixels = values;
+  indexed.palette_entries = 4;
+  indexed.rgb = [](std::uint32_t n) { return primaries[n]; };
+  const outputs want = convert(tilecut_test::build_bmp(indexed), {});
+  const std::string list = "#fff,#f00,#00f,#000";
+  const auto colour = [&values](std::size_t i) { return primaries[values[i]]; };
+  const auto five_bits = [](std::uint32_t rgb, int red_shift, int green_bits) {
+    const std::uint32_t r = (rgb >> 16 & 0xFF) >> 3, g = (rgb >> 8 & 0xFF) >> (8 - green_bits),
+                        b = (rgb & 0xFF) >> 3;
+    return r << red_shift | g << 5 | b;
+  };
+  struct Case {
+    const char* what;
+    std::string picture;
+  };
+  const Case cases[] = {
+      {"24 bits", full_colour_bitmap(24, 40, {}, colour)},
+      {"32 bits, the fourth byte no alpha",
+       full_colour_bitmap(32, 40, {}, [&](std::size_t i) { return colour(i) | 0x37000000u; })},
+      {"32 bits, a 124-byte header with an alpha mask",
+       full_colour_bitmap(32, 124, {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF},
+                          [&](std::size_t i) {
+                            const std::uint32_t c = colour(i);
+                            return (c & 0xFF) << 24 | (c >> 8 & 0xFF) << 16 | (c >> 16) << 8 | 0xFF;
+                          })},
+      {"16 bits, 5-5-5", full_colour_bitmap(16, 40, {}, [&](std::size_t i) { return five_bits(colour(i), 10, 5); })},
+      {"16 bits, 5-6-5 bit fields",
+       full_colour_bitmap(16, 40, {0xF800, 0x07E0, 0x001F},
+                          [&](std::size_t i) { return five_bits(colour(i), 11, 6); })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outputs got = convert(c.picture, {"--palette", list});
+    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.listing, want.listing);
+    EXPECT_EQ(got.fr.substr(16), want.fr.substr(16));
+    EXPECT_EQ(got.raw, want.raw);
+    const outputs refused = convert(c.picture, {});
+    EXPECT_EQ(refused.messages, cp932("２５６色ではありません\n２５６色ではありません\n２５６色ではありません\n"));
+  }
+  // Alpha 0 from the alpha mask takes `transparent`'s position.
+  const std::string with_alpha = full_colour_bitmap(
+      32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+      [&](std::size_t i) { return values[i] == 1 ? 0x00123456u : colour(i) | 0xFF000000u; });
+  const outputs got = convert(with_alpha, {"--palette", "#fff,transparent,#00f,#000"});
+  EXPECT_EQ(got.messages, "");
+  EXPECT_EQ(got.listing, want.listing);
+}
+
+}  // namespace
