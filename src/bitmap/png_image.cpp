@@ -55,7 +55,7 @@ std::uint64_t row_bytes(const png_info& info, std::uint32_t width) {
   return (bits + 7) / 8;
 }
 
-// The bit depths the PNG specification allows for each colour type.
+// The bit depths a PNG may have for each colour type.
 bool valid_depth(png_colour_type type, std::uint8_t depth) {
   switch (type) {
     case png_colour_type::grey:

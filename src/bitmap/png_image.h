@@ -40,7 +40,7 @@ struct png_info {
 };
 
 // Reads and checks the chunks: the signature, every chunk's CRC, IHDR first
-// and with values the PNG specification allows, PLTE for a palette picture,
+// and with values a PNG may hold, PLTE for a palette picture,
 // image data, IEND. False when the file is damaged.
 bool read_png_info(std::span<const std::uint8_t> file, png_info& info);
 

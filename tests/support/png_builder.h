@@ -7,7 +7,7 @@
 namespace tilecut_test {
 
 // Describes a PNG file for a test to write, encoded here: samples packed as
-// the PNG specification packs them, each row filtered with the next type of
+// PNG packs them, each row filtered with the next type of
 // `filters` in turn, the zlib stream split over `image_data_chunks` IDAT
 // chunks. Defaults give an 8-bit palette picture of four grey entries.
 struct png_layout {
