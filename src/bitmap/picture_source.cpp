@@ -50,17 +50,13 @@ int open_picture(std::span<const std::uint8_t> file, std::string_view name,
     return open_pixel_rows(file, header, name, memory_limit, picture.pixels);
   }
   // Every pixel of a full-colour bitmap is read where it is stored.
-  const std::int64_t rows = header.height < 0 ? -std::int64_t{header.height} : header.height;
-  const std::uint64_t stored = static_cast<std::uint64_t>(row_stride(header.bit_count, header.width)) *
-                               static_cast<std::uint64_t>(rows);
-  if (header.width <= 0 || rows == 0 || rows > INT32_MAX || header.pixel_array_offset > file.size() ||
-      stored > file.size() - header.pixel_array_offset) {
+  if (header.height == INT32_MIN || !stored_rows_fit(file, header)) {
     report(messages::corrupt_data, name);
     return -1;
   }
   picture.colours.from = picture_colours::kind::bmp_direct;
   picture.pixels.rows.width = header.width;
-  picture.pixels.rows.rows = static_cast<std::int32_t>(rows);
+  picture.pixels.rows.rows = header.height < 0 ? -header.height : header.height;
   return 0;
 }
 

@@ -58,6 +58,15 @@ void unpack_rows(const std::uint8_t* packed, std::int64_t packed_stride, int bit
 
 }  // namespace
 
+bool stored_rows_fit(std::span<const std::uint8_t> file, const bitmap_header& header) {
+  // Held in 64 bits: a height of -2^31 has no 32-bit magnitude.
+  const std::int64_t rows = header.height < 0 ? -std::int64_t{header.height} : header.height;
+  const std::uint64_t stored = static_cast<std::uint64_t>(row_stride(header.bit_count, header.width)) *
+                               static_cast<std::uint64_t>(rows);
+  const std::uint64_t offset = header.pixel_array_offset;
+  return header.width > 0 && rows > 0 && offset <= file.size() && stored <= file.size() - offset;
+}
+
 std::int64_t pixel_offset(std::int64_t stride, std::int32_t height, std::int32_t x,
                           std::int32_t y) {
   if (height < 0) return x + stride * y;
@@ -75,11 +84,7 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
 
   if (header.compression == compression_none) {
     const std::int64_t stored_stride = row_stride(header.bit_count, header.width);
-    const std::uint64_t stored =
-        static_cast<std::uint64_t>(stored_stride) * static_cast<std::uint64_t>(rows);
-    if (offset > file.size() || stored > file.size() - offset) {
-      return reject(messages::corrupt_data, name);
-    }
+    if (!stored_rows_fit(file, header)) return reject(messages::corrupt_data, name);
     const std::uint8_t* pixel_array = file.data() + static_cast<std::size_t>(offset);
     if (header.bit_count == 8) {
       pixels.rows = rows_at(pixel_array, stride, header);

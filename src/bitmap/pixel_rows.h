@@ -28,6 +28,10 @@ struct bitmap_pixels {
   platform::byte_buffer decoded;
 };
 
+// The file holds every stored row of an uncompressed bitmap, which has a
+// width and height.
+bool stored_rows_fit(std::span<const std::uint8_t> file, const bitmap_header& header);
+
 // Offset from the start of the pixel array of pixel (x, y), y counted from the
 // top. A positive height stores the rows bottom-up, a negative one top-down.
 std::int64_t pixel_offset(std::int64_t stride, std::int32_t height, std::int32_t x, std::int32_t y);
