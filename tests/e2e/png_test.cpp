@@ -129,6 +129,9 @@ TEST(Png, DamagedFilesAreSkippedWithTheirMessage) {
   plain.height = 16;
   plain.samples.assign(256, 1);
   const std::string good = tilecut_test::build_png(plain);
+  png_layout text = plain;
+  text.extra_chunks = {{"tEXt", std::string("Comment\0a note", 14)}};
+  const std::string with_text = tilecut_test::build_png(text);
   const std::size_t ihdr_data = 16;  // signature, length, "IHDR"
   const auto ihdr_with = [&](std::size_t offset, char value) {
     std::string header = good.substr(ihdr_data, 13);
@@ -154,7 +157,9 @@ TEST(Png, DamagedFilesAreSkippedWithTheirMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"a CRC that does not match", damaged_copy(good, good.size() - 20, 'x'), damaged},
+      // In a text chunk, which nothing but its CRC would show.
+      {"a CRC that does not match", damaged_copy(with_text, with_text.find("Comment") + 1, 'x'),
+       damaged},
       {"bit depth 3", ihdr_with(8, 3), damaged},
       {"colour type 1", ihdr_with(9, 1), damaged},
       {"palette at 16 bits", ihdr_with(8, 16), damaged},
