@@ -22,12 +22,25 @@ need() {  # need COMMAND PACKAGE
     { apt-get update >/dev/null && apt-get install -y "$2" >/dev/null; }
 }
 need hyperfine hyperfine
+apt_has() {  # apt_has PACKAGE: installed, or installed now
+  dpkg -s "$1" >/dev/null 2>&1 && return
+  apt-get install -y "$1" >/dev/null 2>&1 ||
+    { apt-get update >/dev/null && apt-get install -y "$1" >/dev/null 2>&1; }
+}
 [ -x /usr/bin/time ] || need /usr/bin/time time
 
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTILECUT_BUILD_BENCHMARKS=ON \
   -DTILECUT_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)" \
   --target tilecut tilecut_make_inputs tilecut_io_floor tilecut_bench >/dev/null
+# libspng, for comparison: the same PNG through the library most often
+# weighed against writing a reader of one's own.
+spng=$root/build-bench/bench/tilecut_spng_decode
+need pkg-config pkg-config
+if apt_has libspng-dev; then
+  cmake -S . -B build-bench >/dev/null
+  cmake --build build-bench --target tilecut_spng_decode >/dev/null
+fi
 tilecut=$root/build-bench/tilecut
 [ -x "$tilecut" ] || tilecut=$root/build-bench/src/job/tilecut
 tilecut=${BENCH_TILECUT:-$tilecut}
@@ -42,13 +55,18 @@ fi
 
 work=$root/build-bench/run
 rm -rf "$work"
-mkdir -p "$work"/{text,binary,many100,many10000}
+mkdir -p "$work"/{text,binary,png_text,png_binary,many100,many10000}
 "$make_inputs" "$work/big.bmp" 4096 4096 1 8
+# The same picture as an 8-bit palette PNG with adaptive filtering.
+"$make_inputs" "$work/big.png" 4096 4096 1 8
 "$make_inputs" "$work/small.bmp" 512 512 2 8
 for d in text binary; do ln "$work/big.bmp" "$work/$d/big.bmp"; done
+for d in png_text png_binary; do ln "$work/big.png" "$work/$d/big.png"; done
 for d in many100 many10000; do ln "$work/small.bmp" "$work/$d/small.bmp"; done
 printf 'big.bmp 0 0 4096 4096 big 0 1 2 3\n' >"$work/text/format.txt"
 printf 'big.bmp 0 0 4096 4096 big.fr 0 1 2 3\n' >"$work/binary/format.txt"
+printf 'big.png 0 0 4096 4096 big 0 1 2 3\n' >"$work/png_text/format.txt"
+printf 'big.png 0 0 4096 4096 big.fr 0 1 2 3\n' >"$work/png_binary/format.txt"
 # Alternating text and binary entries over 16 x 16 regions at varying
 # offsets, each with its own output name.
 many_entries() {
@@ -108,29 +126,44 @@ echo "$runs runs per command in rounds of 4, ${rt[*]:-normal priority};" \
   "wall: median, cpu: mean user + system"
 echo
 
-bitmap_kib=$(($(stat -c %s "$work/big.bmp") / 1024))
-for mode in text binary; do
+# The PNG's rows as tilecut holds them: each after its filter byte.
+png_rows_kib=$(((4096 + 1) * 4096 / 1024))
+for mode in text binary png_text png_binary; do
   dir=$work/$mode
+  input=big.bmp
+  [[ $mode == png_* ]] && input=big.png
   (cd "$dir" && "$tilecut")
   out=$dir/output.txt
-  [ "$mode" = binary ] && out=$dir/big.fr
+  [[ $mode == *binary ]] && out=$dir/big.fr
   bytes=$(stat -c %s "$out")
   {
     read -r t tc
     read -r f fc
     read -r ratio
-  } < <(time_commands "$dir" "$runs" "$tilecut" "$floor big.bmp floor.out $bytes")
+  } < <(time_commands "$dir" "$runs" "$tilecut" "$floor $input floor.out $bytes")
   peak=$(peak_kib "$dir")
   awk -v m="$mode" -v t="$t" -v f="$f" -v r="$ratio" -v tc="$tc" -v fc="$fc" -v b="$bytes" -v p="$peak" \
-    -v in_kib="$bitmap_kib" -v fr_kib="$([ "$mode" = binary ] && echo $((bytes / 1024)) || echo 0)" '
+    -v in_kib="$(($(stat -c %s "$dir/$input") / 1024))" \
+    -v rows_kib="$([[ $mode == png_* ]] && echo "$png_rows_kib" || echo 0)" \
+    -v fr_kib="$([[ $mode == *binary ]] && echo $((bytes / 1024)) || echo 0)" '
     BEGIN {
-      printf "%-6s wall tilecut %6.2f ms  floor %6.2f ms  ratio %.2f (median of the rounds: %.2f)\n",
+      printf "%-10s wall tilecut %6.2f ms  floor %6.2f ms  ratio %.2f (median of the rounds: %.2f)\n",
         m, t * 1000, f * 1000, t / f, r
-      printf "       cpu  tilecut %6.2f ms  floor %6.2f ms  ratio %.2f  (output %d bytes)\n",
+      printf "           cpu  tilecut %6.2f ms  floor %6.2f ms  ratio %.2f  (output %d bytes)\n",
         tc * 1000, fc * 1000, tc / fc, b
-      printf "       peak RSS %d KiB = bitmap %d KiB + FR buffer %d KiB + %d KiB\n",
-        p, in_kib, fr_kib, p - in_kib - fr_kib
+      printf "           peak RSS %d KiB = file %d KiB + rows %d KiB + FR buffer %d KiB + %d KiB\n",
+        p, in_kib, rows_kib, fr_kib, p - in_kib - rows_kib - fr_kib
     }'
+  if [[ $mode == png_* && -x $spng ]]; then
+    {
+      read -r t tc
+      read -r f fc
+      read -r ratio
+    } < <(time_commands "$dir" "$runs" "$spng $input floor.out $bytes" "$floor $input floor.out $bytes")
+    awk -v t="$t" -v f="$f" -v r="$ratio" 'BEGIN {
+      printf "           libspng decoding instead: wall %6.2f ms  ratio to the floor %.2f (median of the rounds: %.2f)\n",
+        t * 1000, t / f, r }'
+  fi
 done
 
 for n in 100 10000; do

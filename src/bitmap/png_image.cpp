@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bitmap/png_filters.h"
 #include "common/byte_order.h"
 #include "common/messages.h"
 
@@ -151,50 +152,6 @@ std::uint64_t inflated_size(const png_info& info) {
 }
 
 namespace {
-
-std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
-
-// Undoes one row's filter in place. `previous` is the row above, unfiltered,
-// or null for a pass's first row; `step` is the bytes of one pixel (at least 1).
-bool unfilter_row(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous,
-                  std::size_t length, std::size_t step) {
-  const auto above = [previous](std::size_t i) -> std::uint8_t {
-    return previous ? previous[i] : 0;
-  };
-  switch (filter) {
-    case 0:
-      return true;
-    case 1:
-      for (std::size_t i = step; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - step]);
-      return true;
-    case 2:
-      if (!previous) return true;
-      for (std::size_t i = 0; i < length; ++i) row[i] = static_cast<std::uint8_t>(row[i] + previous[i]);
-      return true;
-    case 3:
-      for (std::size_t i = 0; i < length; ++i) {
-        const unsigned left = i >= step ? row[i - step] : 0u;
-        row[i] = static_cast<std::uint8_t>(row[i] + ((left + above(i)) >> 1));
-      }
-      return true;
-    case 4:
-      for (std::size_t i = 0; i < length; ++i) {
-        const std::uint8_t left = i >= step ? row[i - step] : 0;
-        const std::uint8_t upper_left = i >= step ? above(i - step) : 0;
-        row[i] = static_cast<std::uint8_t>(row[i] + paeth(left, above(i), upper_left));
-      }
-      return true;
-    default:
-      return false;
-  }
-}
 
 // The value of sample j of an unfiltered row of one-channel samples: the
 // sample itself, or its high byte at 16 bits.
