@@ -156,11 +156,23 @@ bool list_is_whole(const colour_list& list, std::string& reason) {
 
 }  // namespace
 
-std::optional<std::uint8_t> colour_list::position_of(std::uint32_t rgb) const {
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    if (!colours[i].transparent && colours[i].rgb == rgb) return static_cast<std::uint8_t>(i);
+colour_lookup::colour_lookup(const colour_list& list) {
+  static_assert(slot_count == std::size_t{1} << 9);
+  for (std::size_t i = 0; i < list.colours.size() && i < most_listed_colours; ++i) {
+    const listed_colour& colour = list.colours[i];
+    if (colour.transparent) continue;
+    std::size_t at = first_slot(colour.rgb);
+    while (slots_[at].position >= 0 && slots_[at].rgb != colour.rgb) at = (at + 1) % slot_count;
+    // A colour listed twice keeps its first position (a read list never has one twice).
+    if (slots_[at].position < 0) slots_[at] = {colour.rgb, static_cast<std::int16_t>(i)};
   }
-  return std::nullopt;
+}
+
+std::optional<std::uint8_t> colour_lookup::position_of(std::uint32_t rgb) const {
+  for (std::size_t at = first_slot(rgb);; at = (at + 1) % slot_count) {
+    if (slots_[at].position < 0) return std::nullopt;
+    if (slots_[at].rgb == rgb) return static_cast<std::uint8_t>(slots_[at].position);
+  }
 }
 
 std::optional<std::uint8_t> colour_list::transparent_position() const {

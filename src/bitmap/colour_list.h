@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,30 @@ struct listed_colour {
 struct colour_list {
   std::vector<listed_colour> colours;
 
-  // The position of an opaque colour, or of `transparent`; nothing when the
-  // list lacks it.
-  std::optional<std::uint8_t> position_of(std::uint32_t rgb) const;
+  // The position of `transparent`; nothing when the list lacks it.
   std::optional<std::uint8_t> transparent_position() const;
+};
+
+// The opaque colours of a list by their RGB, for matching every pixel of a
+// picture: open addressing over twice as many slots as a list may hold, so
+// that a colour is found, or found missing, in a probe or two.
+class colour_lookup {
+ public:
+  explicit colour_lookup(const colour_list& list);
+
+  // The position of an opaque colour; nothing when the list lacks it.
+  std::optional<std::uint8_t> position_of(std::uint32_t rgb) const;
+
+ private:
+  static constexpr std::size_t slot_count = 2 * most_listed_colours;
+  static std::size_t first_slot(std::uint32_t rgb) {
+    return (rgb * 2654435761u) >> 23;  // the top 9 bits: 512 slots
+  }
+  struct slot {
+    std::uint32_t rgb = 0;
+    std::int16_t position = -1;  // -1: empty
+  };
+  slot slots_[slot_count];
 };
 
 // Reads the argument of --palette: a comma-separated list of #rrggbb, #rgb

@@ -18,20 +18,20 @@ namespace tilecut {
 
 // Where the colour of a pixel value comes from.
 struct picture_colours {
-  // bmp_direct: a full-colour bitmap, whose pixels are read from the file.
-  enum class kind { bmp_table, bmp_direct, png_palette, png_grey } from = kind::bmp_table;
+  // bmp_direct: a full-colour bitmap, whose pixels are read from the file;
+  // png_direct: a PNG whose pixels are read from its samples.
+  enum class kind { bmp_table, bmp_direct, png_palette, png_grey, png_direct } from = kind::bmp_table;
   std::span<const std::uint8_t> file;  // a bitmap's bytes, for its colour table
   bitmap_header bmp;
-  std::vector<std::uint8_t> palette;  // PLTE: red, green, blue each
-  std::uint8_t grey_depth = 8;
+  png_info png;  // a PNG's depth, PLTE and tRNS
 };
 
 struct picture_source {
-  bitmap_pixels pixels;  // the width and height; the rows of values unless a PNG is read by colour
+  bitmap_pixels pixels;  // the width and height; the rows of values unless read from samples
   picture_colours colours;
-  // A PNG read by colour: its chunks and unfiltered samples, which every
+  // A PNG read by colour whose colours do not follow from values (full
+  // colour, or 16-bit grey with tRNS): its unfiltered samples, which every
   // pixel's colour is read from.
-  png_info png;
   platform::byte_buffer png_samples;
 };
 
@@ -45,6 +45,9 @@ int open_picture(std::span<const std::uint8_t> file, std::string_view name,
 
 // The colour of pixel (x, y), which lies inside the picture.
 pixel_colour colour_at(const picture_source& picture, std::int32_t x, std::int32_t y);
+
+// The colour of a pixel value, in a picture that has rows of values.
+pixel_colour value_colour(const picture_colours& colours, std::uint8_t value);
 
 // A rectangle of the picture, all of it inside.
 struct picture_area {

@@ -287,6 +287,10 @@ namespace {
 // Where pixel (x, y) is stored: its pass's row and its place in that row.
 const std::uint8_t* stored_row(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
                                std::uint32_t y, std::uint32_t& column) {
+  if (!info.interlaced) {
+    column = x;
+    return samples + (row_bytes(info, info.width) + 1) * y + 1;
+  }
   for (const adam7_pass& pass : passes_of(info)) {
     const std::uint32_t width = pass_extent(info.width, pass.x0, pass.dx);
     const std::uint32_t height = pass_extent(info.height, pass.y0, pass.dy);
@@ -322,40 +326,56 @@ unsigned transparency_sample(const png_info& info, std::size_t channel) {
 
 }  // namespace
 
+bool png_colour_follows_value(const png_info& info) {
+  switch (info.colour_type) {
+    case png_colour_type::palette:
+      return true;
+    case png_colour_type::grey:
+      // A 16-bit sample's value is its high byte, but tRNS names a whole sample.
+      return info.bit_depth < 16 || info.transparency.size() < 2;
+    default:
+      return false;
+  }
+}
+
+pixel_colour png_value_colour(const png_info& info, unsigned sample) {
+  pixel_colour colour;
+  if (info.colour_type == png_colour_type::palette) {
+    colour.index = sample;
+    colour.has_colour = std::size_t{sample} * 3 + 3 <= info.palette.size();
+    if (colour.has_colour) {
+      const std::uint8_t* entry = info.palette.data() + 3 * std::size_t{sample};
+      colour.rgb = std::uint32_t{entry[0]} << 16 | std::uint32_t{entry[1]} << 8 | entry[2];
+    }
+    if (sample < info.transparency.size()) colour.alpha = info.transparency[sample];
+    return colour;
+  }
+  colour.rgb = std::uint32_t{eight_bits(sample, info.bit_depth)} * 0x010101u;
+  if (info.transparency.size() >= 2 && sample == transparency_sample(info, 0)) colour.alpha = 0;
+  return colour;
+}
+
 pixel_colour png_pixel_colour(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
                               std::uint32_t y) {
-  pixel_colour colour;
   std::uint32_t column = 0;
   const std::uint8_t* row = stored_row(info, samples, x, y, column);
-  if (!row) return colour;
+  if (!row) return pixel_colour{};
   const unsigned channels = channels_of(info.colour_type);
   const std::uint8_t depth = info.bit_depth;
   const auto sample = [&](unsigned channel) { return full_sample(row, column, channels, channel, depth); };
   switch (info.colour_type) {
-    case png_colour_type::palette: {
-      const unsigned index = sample(0);
-      colour.index = index;
-      colour.has_colour = std::size_t{index} * 3 + 3 <= info.palette.size();
-      if (colour.has_colour) {
-        const std::uint8_t* entry = info.palette.data() + 3 * std::size_t{index};
-        colour.rgb = std::uint32_t{entry[0]} << 16 | std::uint32_t{entry[1]} << 8 | entry[2];
-      }
-      if (index < info.transparency.size()) colour.alpha = info.transparency[index];
-      break;
-    }
+    case png_colour_type::palette:
     case png_colour_type::grey:
+      return png_value_colour(info, sample(0));
     case png_colour_type::grey_alpha: {
-      const unsigned grey = sample(0);
-      colour.rgb = std::uint32_t{eight_bits(grey, depth)} * 0x010101u;
-      if (info.colour_type == png_colour_type::grey_alpha) {
-        colour.alpha = eight_bits(sample(1), depth);
-      } else if (info.transparency.size() >= 2 && grey == transparency_sample(info, 0)) {
-        colour.alpha = 0;
-      }
-      break;
+      pixel_colour colour;
+      colour.rgb = std::uint32_t{eight_bits(sample(0), depth)} * 0x010101u;
+      colour.alpha = eight_bits(sample(1), depth);
+      return colour;
     }
     case png_colour_type::rgb:
     case png_colour_type::rgba: {
+      pixel_colour colour;
       const unsigned r = sample(0), g = sample(1), b = sample(2);
       colour.rgb = std::uint32_t{eight_bits(r, depth)} << 16 |
                    std::uint32_t{eight_bits(g, depth)} << 8 | eight_bits(b, depth);
@@ -365,10 +385,10 @@ pixel_colour png_pixel_colour(const png_info& info, const std::uint8_t* samples,
                  g == transparency_sample(info, 1) && b == transparency_sample(info, 2)) {
         colour.alpha = 0;
       }
-      break;
+      return colour;
     }
   }
-  return colour;
+  return pixel_colour{};
 }
 
 }  // namespace tilecut

@@ -70,6 +70,13 @@ struct pixel_colour {
 pixel_colour png_pixel_colour(const png_info& info, const std::uint8_t* samples, std::uint32_t x,
                               std::uint32_t y);
 
+// A palette or grey picture whose pixels' colours follow from their values
+// alone: all but a 16-bit grey picture with tRNS, which names a whole sample.
+bool png_colour_follows_value(const png_info& info);
+
+// The colour of a palette index, or of a grey sample (a 16-bit one whole).
+pixel_colour png_value_colour(const png_info& info, unsigned sample);
+
 // Decodes a palette or grey picture into 8-bit rows of pixel values. Prints
 // the message and returns -1 for image data that is damaged or would not
 // inflate to the rows, or rows larger than memory_limit.

@@ -115,6 +115,9 @@ TEST(Palette, EveryFormOfThePictureGivesTheSameTiles) {
       {"grey and alpha, 8 bits, interlaced",
        tilecut_test::build_png(png_of(4, 8, true, values, grey_alpha))},
       {"grey, 2 bits", tilecut_test::build_png(png_of(0, 2, false, values, grey_levels))},
+      {"grey, 16 bits", tilecut_test::build_png(png_of(0, 16, false, values, [](std::size_t, std::uint8_t v) {
+         return std::vector<std::uint8_t>{grey[v]};
+       }))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,24 +162,46 @@ TEST(Palette, ListsAndFilesOfEveryFormSayTheSame) {
   }
 }
 
-// Pixels of alpha 0 take the position of `transparent`; the FR shade of a
-// colour index naming it is 0.
+// Pixels of alpha 0 take the position of `transparent`, whether an alpha
+// channel or tRNS says so (a 16-bit grey tRNS names a whole sample, not its
+// high byte); the FR shade of a colour index naming it is 0.
 TEST(Palette, TransparentPixelsTakeTheirPosition) {
   const std::vector<std::uint8_t> values = picture_values();
-  const std::string picture =
-      tilecut_test::build_png(png_of(6, 8, false, values, [](std::size_t, std::uint8_t v) {
-        if (v == 1) return std::vector<std::uint8_t>{200, 30, 40, 0};  // any colour, alpha 0
-        return std::vector<std::uint8_t>{grey[v], grey[v], grey[v], 255};
-      }));
+  const auto level = [](std::size_t, std::uint8_t v) { return std::vector<std::uint8_t>{grey[v]}; };
+  png_layout palette = png_of(3, 8, false, values, [](std::size_t, std::uint8_t v) {
+    return std::vector<std::uint8_t>{v};
+  });
+  palette.extra_chunks = {{"tRNS", std::string("\xff\x00", 2)}};
+  png_layout grey8 = png_of(0, 8, false, values, level);
+  grey8.extra_chunks = {{"tRNS", std::string("\x00\xaa", 2)}};
+  png_layout grey16 = png_of(0, 16, true, values, level);  // samples 0xVV5A
+  grey16.extra_chunks = {{"tRNS", std::string("\xaa\x5a", 2)}};
+  struct Case {
+    const char* what;
+    std::string picture;
+  };
+  const Case cases[] = {
+      {"RGBA, any colour at alpha 0",
+       tilecut_test::build_png(png_of(6, 8, false, values, [](std::size_t, std::uint8_t v) {
+         if (v == 1) return std::vector<std::uint8_t>{200, 30, 40, 0};
+         return std::vector<std::uint8_t>{grey[v], grey[v], grey[v], 255};
+       }))},
+      {"palette with tRNS", tilecut_test::build_png(palette)},
+      {"grey, 8 bits, with tRNS", tilecut_test::build_png(grey8)},
+      {"grey, 16 bits, interlaced, with tRNS", tilecut_test::build_png(grey16)},
+  };
   const outputs want = convert(indexed_bitmap(values), {});
-  const outputs got = convert(picture, {"--palette", "#fff,transparent,#555,#000"});
-  EXPECT_EQ(got.messages, "");
-  EXPECT_EQ(got.listing, want.listing);
-  EXPECT_EQ(got.raw, want.raw);
-  // b.fr: colour indices 3 2 1 0, shades 255 minus blue, 0 for transparent.
-  ASSERT_GE(got.fr.size(), 16u);
-  EXPECT_EQ(got.fr.substr(12, 4), std::string("\xff\xaa\x00\x00", 4));
-  EXPECT_EQ(got.fr.substr(16), want.fr.substr(16));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const outputs got = convert(c.picture, {"--palette", "#fff,transparent,#555,#000"});
+    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.listing, want.listing);
+    EXPECT_EQ(got.raw, want.raw);
+    // b.fr: colour indices 3 2 1 0, shades 255 minus blue, 0 for transparent.
+    ASSERT_GE(got.fr.size(), 16u);
+    EXPECT_EQ(got.fr.substr(12, 4), std::string("\xff\xaa\x00\x00", 4));
+    EXPECT_EQ(got.fr.substr(16), want.fr.substr(16));
+  }
 }
 
 TEST(Palette, PixelsTheListLacksSkipTheEntryWithTheirPlace) {
