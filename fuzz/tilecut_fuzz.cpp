@@ -29,13 +29,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "bitmap/bitmap_header.h"
 #include "bitmap/bitmap_image.h"
+#include "common/messages.h"
+#include "common/warnings.h"
 #include "job/convert_entry.h"
+#include "job/entry_warnings.h"
 #include "job/job_scanner.h"
 #include "platform/buffer.h"
 #include "platform/files.h"
@@ -257,6 +261,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tilecut::bitmap_image image;
   split_input(data, size, job_list, image);
 
+  // Selector bit 0x80: a run with arguments, its build messages and warnings
+  // (all of them errors when the input's last byte is odd) written where
+  // standard output goes, the null device.
+  const bool build_run = (data[0] & 0x80u) != 0;
+  if (build_run) {
+    tilecut::use_build_messages(false, stdout);
+    tilecut::warning_settings warnings;
+    if ((data[size - 1] & 1u) != 0) warnings.as_error.fill(true);
+    tilecut::use_warning_settings(warnings);
+  } else {
+    tilecut::use_legacy_messages();
+  }
+  std::map<std::string, long> output_lines;
+
   tilecut::job_scanner scanner = tilecut::make_job_scanner(job_list);
   tilecut::job_entry entry;  // shared by the scans, as in a run
   int converted = 0;
@@ -276,6 +294,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (converted >= max_converted_entries || spent >= pixel_budget) continue;
     ++converted;
     spent += decode_pixels;
+    if (build_run) {
+      tilecut::set_message_place("format.txt", converted);
+      // Each is checked whatever the others said, as in a run.
+      bool skipped = tilecut::warn_fields(scanner, filled, entry);
+      skipped = tilecut::warn_duplicate_output(entry, converted, output_lines) || skipped;
+      skipped = tilecut::warn_array_name(entry) || skipped;
+      if (skipped) continue;
+    }
     tilecut::tile_output& output = outputs.for_name(entry.output_name);
     // Every FR or raw tile file is opened by its link's name, so that no name
     // from the input reaches the file system.

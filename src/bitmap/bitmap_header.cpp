@@ -1,6 +1,8 @@
 #include "bitmap/bitmap_header.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "common/byte_order.h"
 #include "common/messages.h"
@@ -12,10 +14,12 @@ constexpr std::size_t file_header_size = 14;
 constexpr std::uint32_t os2_info_size = 12;
 constexpr std::uint32_t smallest_windows_info_size = 40;
 
-int reject(const message& text, std::string_view name) {
-  report(text, name);
+int reject(const message& text, std::string_view name, std::initializer_list<figure> figures = {}) {
+  report(text, name, figures);
   return -1;
 }
+
+int reject_damaged(std::string_view name) { return reject(messages::corrupt_data, name, {damage::headers}); }
 
 bool known_info_size(std::uint32_t size) {
   return size == os2_info_size || size >= smallest_windows_info_size;
@@ -117,11 +121,13 @@ int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') {
     return reject(messages::not_bmp, name);
   }
-  if (!read_u32le(file, 14, header.info_size)) return reject(messages::corrupt_data, name);
-  if (!known_info_size(header.info_size)) return reject(messages::unsupported_format, name);
-  if (file.size() < file_header_size + std::uint64_t{header.info_size}) {
-    return reject(messages::corrupt_data, name);
+  if (!read_u32le(file, 14, header.info_size)) return reject_damaged(name);
+  if (!known_info_size(header.info_size)) {
+    const std::string size = std::to_string(header.info_size);
+    return reject(messages::unsupported_format, name,
+                  {figure("ヘッダーサイズ " + size, "header size " + size)});
   }
+  if (file.size() < file_header_size + std::uint64_t{header.info_size}) return reject_damaged(name);
   read_u32le(file, 10, header.pixel_array_offset);
   if (header.info_size == os2_info_size) {
     read_os2_fields(file, header);
@@ -129,15 +135,23 @@ int read_bitmap_header(std::span<const std::uint8_t> file, std::string_view name
     read_windows_fields(file, header);
   }
   if (full_colour && full_colour_depth(header.bit_count)) {
-    if (!read_masks(file, header)) return reject(messages::unsupported_format, name);
+    if (!read_masks(file, header)) {
+      return reject(messages::unsupported_format, name, {figure("ビットフィールド", "bit fields")});
+    }
     header.colour_count = 0;
     return 0;
   }
   if (header.bit_count != 1 && header.bit_count != 4 && header.bit_count != 8) {
-    return reject(messages::not_256_colours, name);
+    return reject(messages::not_256_colours, name, {std::to_string(header.bit_count)});
   }
   if (header.colour_count == 0) header.colour_count = std::uint32_t{1} << header.bit_count;
-  if (!known_compression(header)) return reject(messages::unsupported_format, name);
+  if (!known_compression(header)) {
+    const std::string compression = std::to_string(header.compression);
+    const bool top_down = header.height < 0;
+    return reject(messages::unsupported_format, name,
+                  {figure((top_down ? "上から下の行、圧縮 " : "圧縮 ") + compression,
+                          (top_down ? "top-down rows, compression " : "compression ") + compression)});
+  }
   return 0;
 }
 

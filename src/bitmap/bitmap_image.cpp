@@ -15,7 +15,6 @@ load_status load_bitmap(const std::string& name, std::size_t memory_limit, bitma
     case platform::read_status::read:
       break;
     case platform::read_status::missing:
-      report(messages::bitmap_missing, name);
       return load_status::missing;
     case platform::read_status::too_large:
     case platform::read_status::no_memory:

@@ -19,8 +19,9 @@ struct bitmap_image {
 
 enum class load_status { loaded, missing, no_memory };
 
-// Reads the whole named file. Prints the message for a file that cannot be
-// opened or read (missing) or one larger than memory_limit (no_memory).
+// Reads the whole named file. Prints the message for a file larger than
+// memory_limit (no_memory); the caller tells of one that cannot be opened or
+// read (missing), whose reason platform::failure_reason gives.
 load_status load_bitmap(const std::string& name, std::size_t memory_limit, bitmap_image& image);
 
 void release_bitmap(bitmap_image& image);

@@ -11,7 +11,7 @@ int open_png(std::span<const std::uint8_t> file, std::string_view name, std::siz
              bool by_colour, picture_source& picture) {
   png_info info;
   if (!read_png_info(file, info)) {
-    report(messages::corrupt_data, name);
+    report(messages::corrupt_data, name, {damage::png_chunks});
     return -1;
   }
   if (!by_colour && is_full_colour(info)) {
@@ -48,7 +48,7 @@ int open_picture(std::span<const std::uint8_t> file, std::string_view name,
   }
   // Every pixel of a full-colour bitmap is read where it is stored.
   if (header.height == INT32_MIN || !stored_rows_fit(file, header)) {
-    report(messages::corrupt_data, name);
+    report(messages::corrupt_data, name, {header.height == INT32_MIN ? damage::size : damage::rows});
     return -1;
   }
   picture.colours.from = picture_colours::kind::bmp_direct;

@@ -17,8 +17,8 @@ pixel_rows rows_at(const std::uint8_t* pixel_array, std::int64_t stride,
   return rows;
 }
 
-int reject(const message& text, std::string_view name = {}) {
-  report(text, name);
+int reject_damaged(std::string_view name, const figure& part) {
+  report(messages::corrupt_data, name, {part});
   return -1;
 }
 
@@ -77,14 +77,14 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
                     std::string_view name, std::size_t memory_limit, bitmap_pixels& pixels) {
   // Held in 64 bits: a height of -2^31 has no 32-bit magnitude.
   const std::int64_t rows = header.height < 0 ? -std::int64_t{header.height} : header.height;
-  if (header.width <= 0 || rows == 0) return reject(messages::corrupt_data, name);
+  if (header.width <= 0 || rows == 0) return reject_damaged(name, damage::size);
   const std::int64_t stride = row_stride(8, header.width);
   const std::uint64_t bytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(rows);
   const std::uint64_t offset = header.pixel_array_offset;
 
   if (header.compression == compression_none) {
     const std::int64_t stored_stride = row_stride(header.bit_count, header.width);
-    if (!stored_rows_fit(file, header)) return reject(messages::corrupt_data, name);
+    if (!stored_rows_fit(file, header)) return reject_damaged(name, damage::rows);
     const std::uint8_t* pixel_array = file.data() + static_cast<std::size_t>(offset);
     if (header.bit_count == 8) {
       pixels.rows = rows_at(pixel_array, stride, header);
@@ -99,7 +99,7 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
     return 0;
   }
 
-  if (offset >= file.size()) return reject(messages::corrupt_data, name);
+  if (offset >= file.size()) return reject_damaged(name, damage::rows);
   platform::byte_buffer decoded = allocate_rows(bytes, memory_limit);
   if (!decoded) return -1;
   // An RLE4 row holds the pixels of its padding too.
@@ -108,7 +108,7 @@ int open_pixel_rows(std::span<const std::uint8_t> file, const bitmap_header& hea
                             static_cast<std::size_t>(row_pixels), static_cast<std::size_t>(rows)};
   if (!decode_run_length(file.subspan(static_cast<std::size_t>(offset)), header.bit_count,
                          target)) {
-    return reject(messages::corrupt_data, name);
+    return reject_damaged(name, damage::run_length);
   }
   pixels.rows = rows_at(decoded.get(), stride, header);
   pixels.decoded = std::move(decoded);

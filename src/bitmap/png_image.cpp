@@ -170,7 +170,7 @@ std::uint8_t sample_value(const std::uint8_t* row, std::uint32_t j, std::uint8_t
 }
 
 int damaged(std::string_view name) {
-  report(messages::corrupt_data, name);
+  report(messages::corrupt_data, name, {damage::png_image_data});
   return -1;
 }
 

@@ -1,15 +1,13 @@
 #include "job/convert_entry.h"
 
+#include <string>
+
 #include "bitmap/picture_source.h"
 #include "common/messages.h"
+#include "job/entry_warnings.h"
 
 namespace tilecut {
 namespace {
-
-entry_result reject(const message& text, std::string_view name) {
-  report(text, name);
-  return entry_result::rejected;
-}
 
 tile_region region_of(const job_entry& entry) {
   return {entry.x, entry.y, entry.width, entry.height};
@@ -30,6 +28,17 @@ bool walk_inside(const tile_region& region, const pixel_rows& rows) {
   return region.x >= 0 && region.y >= 0 && right <= rows.width && bottom <= rows.rows;
 }
 
+entry_result reject_outside(const tile_region& region, const pixel_rows& rows,
+                            std::string_view name) {
+  const std::int64_t right = region.x + tiles_across(region) * tile_size;
+  const std::int64_t bottom = region.y + tiles_down(region) * tile_size;
+  report(messages::region_outside, name,
+         {std::to_string(region.x), std::to_string(region.y), std::to_string(region.width),
+          std::to_string(region.height), std::to_string(right), std::to_string(bottom),
+          std::to_string(rows.width), std::to_string(rows.rows)});
+  return entry_result::rejected;
+}
+
 }  // namespace
 
 entry_result convert_entry(const bitmap_image& image, const job_entry& entry, tile_output& output,
@@ -40,8 +49,12 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, ti
     return entry_result::rejected;
   }
   tile_region region = region_of(entry);
-  if (const message* refused = output.refusal(region)) return reject(*refused, name);
-  if (!walk_inside(region, picture.pixels.rows)) return reject(messages::region_outside, name);
+  if (const message* refused = output.refusal(region)) {
+    if (refused == &messages::region_outside) return reject_outside(region, picture.pixels.rows, name);
+    report(*refused, name, {std::to_string(region.height)});
+    return entry_result::rejected;
+  }
+  if (!walk_inside(region, picture.pixels.rows)) return reject_outside(region, picture.pixels.rows, name);
 
   // By colour, the walked pixels become values of their own rows, whose top
   // left is the region's.
@@ -57,6 +70,9 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, ti
     rows = &matched.rows;
     region.x = 0;
     region.y = 0;
+  }
+  if (build_messages_on() && warn_tiles(entry, *rows, region, entry.x - region.x, entry.y - region.y)) {
+    return entry_result::rejected;
   }
   entry_tiles tiles{*rows, region, colours_of(entry), {}};
   for (std::size_t k = 0; k < 4; ++k) {

@@ -53,7 +53,7 @@ std::string make_rule(const run_files& files, std::string_view directory) {
 
 int write_depfile(std::string_view file, std::string_view name, std::string_view text) {
   if (!platform::write_whole_file(file, text)) {
-    report(messages::cannot_write, name);
+    report_run(messages::cannot_write, name, {platform::failure_reason()});
     return -1;
   }
   return 0;

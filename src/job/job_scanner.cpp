@@ -25,9 +25,11 @@ bool scan_name(job_scanner& s, std::string& name) {
 }
 
 // An optional sign and decimal digits; the value wraps modulo 2^32. A sign
-// with no digit after it is consumed and does not match.
+// with no digit after it is consumed and does not match. A number that
+// wrapped, or that something other than whitespace ends, is noted.
 bool scan_number(job_scanner& s, std::int32_t& number) {
   skip_space(s);
+  const std::size_t start = s.at;
   bool negative = false;
   if (s.at < s.text.size() && (s.text[s.at] == '+' || s.text[s.at] == '-')) {
     negative = s.text[s.at] == '-';
@@ -35,22 +37,36 @@ bool scan_number(job_scanner& s, std::int32_t& number) {
   }
   if (s.at >= s.text.size() || !is_digit(s.text[s.at])) return false;
   std::uint32_t value = 0;
+  bool too_long = false;
   while (s.at < s.text.size() && is_digit(s.text[s.at])) {
-    value = value * 10u + static_cast<std::uint32_t>(s.text[s.at] - '0');
+    const auto digit = static_cast<std::uint32_t>(s.text[s.at] - '0');
+    too_long = too_long || value > (0xFFFFFFFFu - digit) / 10u;
+    value = value * 10u + digit;
     ++s.at;
   }
   if (negative) value = 0u - value;
   number = static_cast<std::int32_t>(value);
+  const char stopped_at = s.at < s.text.size() && !is_space(s.text[s.at]) ? s.text[s.at] : '\0';
+  if (too_long || stopped_at != '\0') {
+    std::size_t end = s.at;
+    while (end < s.text.size() && !is_space(s.text[end])) ++end;
+    s.notes.push_back({s.text.substr(start, end - start), too_long, stopped_at, number});
+  }
   return true;
 }
 
 }  // namespace
 
 job_scanner make_job_scanner(std::string_view contents) {
-  return job_scanner{contents.substr(0, contents.find(end_of_file_mark)), 0};
+  job_scanner scanner;
+  scanner.text = contents.substr(0, contents.find(end_of_file_mark));
+  return scanner;
 }
 
 int scan_entry(job_scanner& s, job_entry& entry) {
+  s.notes.clear();
+  skip_space(s);
+  s.entry_start = s.at;
   if (!scan_name(s, entry.bitmap_name)) return -1;
   std::int32_t* const numbers_before[] = {&entry.x, &entry.y, &entry.width, &entry.height};
   int filled = 1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/output_name.h"
 
@@ -22,11 +23,21 @@ struct job_entry {
 
 inline constexpr int job_entry_fields = 10;
 
+// A number of the last entry read in a way its writer may not expect.
+struct number_note {
+  std::string_view text;   // the field as the list holds it, up to the next whitespace
+  bool too_long = false;   // more digits than 32 bits hold: the value wrapped
+  char stopped_at = '\0';  // the character that ended the number, when not whitespace or the end
+  std::int32_t value = 0;  // the value read
+};
+
 // Reads the job list's text as a stream of fields: whitespace-separated
 // names and signed decimal numbers.
 struct job_scanner {
   std::string_view text;
   std::size_t at = 0;
+  std::size_t entry_start = 0;     // where the last entry's first field begins
+  std::vector<number_note> notes;  // the last entry's surprising numbers
 };
 
 // Starts a scan of the job list's contents, which end at a byte 0x1A.

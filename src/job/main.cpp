@@ -1,5 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
 #include "job/run.h"
 #include "platform/files.h"
 #include "tiles/listing.h"
@@ -8,8 +12,17 @@ namespace {
 
 constexpr int status_usage = 2;  // the command line was not understood
 
+// What the command line gives that is checked after it is parsed: options
+// whose order counts, and -C, each relative to the one before.
+struct ordered_arguments {
+  std::vector<std::string> warnings;  // what follows each -W, in order
+  std::vector<std::string> directories;
+  std::string colour = "auto";
+};
+
 // Every option of the command line, each filling one field of the options.
-void add_options(CLI::App& app, tilecut::run_options& options, std::string& palette_argument) {
+void add_options(CLI::App& app, tilecut::run_options& options, std::string& palette_argument,
+                 ordered_arguments& ordered) {
   const auto not_empty = [](const std::string& value) {
     return value.empty() ? std::string("must not be empty") : std::string();
   };
@@ -18,11 +31,30 @@ void add_options(CLI::App& app, tilecut::run_options& options, std::string& pale
                  "to the current directory, or to -C's")
       ->option_text("FILE")
       ->check(not_empty);
-  app.add_option("-C", options.directory,
+  app.add_option("-C", ordered.directories,
                  "Run in DIR: read DIR/format.txt, write DIR/output.txt and the FR and raw "
-                 "(.2bpp) tile files there")
+                 "(.2bpp) tile files there; each -C is relative to the one before")
       ->option_text("DIR")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(not_empty);
+  app.add_flag("-k,--keep-going", options.keep_going,
+               "A picture that cannot be opened skips its entry instead of stopping the run");
+  app.add_option("-W", ordered.warnings,
+                 "-WNAME, -Wno-NAME, -Werror, -Werror=NAME, -Wno-error=NAME, -Wall: turn a "
+                 "warning on or off, or make it an error (unmapped, partial-tile, empty, "
+                 "duplicate-output, name, fields, bom); later ones win")
+      ->option_text("NAME")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_flag("-w", options.warnings.silenced, "Write no warning at all");
+  app.add_option("--color", ordered.colour,
+                 "Colour error: and warning: (auto: when standard error is a terminal and "
+                 "NO_COLOR is not set)")
+      ->option_text("WHEN")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
   app.add_option("--listing", options.listing,
                  "Write the listing to FILE instead of output.txt")
       ->option_text("FILE")
@@ -62,6 +94,38 @@ void add_options(CLI::App& app, tilecut::run_options& options, std::string& pale
       ->check(not_empty);
 }
 
+// Applies what was checked after parsing; false, with the reason, for a
+// warning that has no such name.
+bool apply_ordered(const ordered_arguments& ordered, tilecut::run_options& options,
+                   std::string& reason) {
+  for (const std::string& directory : ordered.directories) {
+    options.directory = tilecut::platform::join_names(options.directory, directory);
+  }
+  for (const std::string& option : ordered.warnings) {
+    if (!tilecut::apply_warning_option(options.warnings, option)) {
+      reason = "-W" + option + ": no such warning";
+      return false;
+    }
+  }
+  options.colour_choice = ordered.colour == "always"  ? tilecut::run_options::colour::always
+                          : ordered.colour == "never" ? tilecut::run_options::colour::never
+                                                      : tilecut::run_options::colour::automatic;
+  return true;
+}
+
+// A parse error in tilecut's words: what was wrong and with which argument.
+std::string usage_reason(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const std::size_t colon = what.find(": ");
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) && colon != std::string::npos) {
+    return "neither an option tilecut knows nor the one job list: " + what.substr(colon + 2);
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) && what.starts_with("-")) {
+    return what.substr(0, what.find(':')) + " needs a value";
+  }
+  return what;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,13 +138,22 @@ int main(int argc, char** argv) {
       "tilecut"};
   app.footer("Without options, tilecut runs format.txt of the current directory. See tilecut(1).");
   app.set_version_flag("--version", "tilecut " TILECUT_VERSION);
-  app.failure_message(CLI::FailureMessage::help);
   std::string palette_argument;
-  add_options(app, options, palette_argument);
+  ordered_arguments ordered;
+  add_options(app, options, palette_argument, ordered);
   try {
     app.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return app.exit(done) == 0 ? tilecut::status_converted : status_usage;
   } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? tilecut::status_converted : status_usage;
+    tilecut::report_usage_error(usage_reason(error));
+    return status_usage;
   }
+  std::string reason;
+  if (!apply_ordered(ordered, options, reason)) {
+    tilecut::report_usage_error(reason);
+    return status_usage;
+  }
+  options.legacy_messages = argc <= 1 && !tilecut::standard_output_is_terminal();
   return tilecut::run(options);
 }

@@ -1,12 +1,16 @@
 #include "job/run.h"
 
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "bitmap/bitmap_image.h"
 #include "common/messages.h"
 #include "job/convert_entry.h"
 #include "job/depfile.h"
+#include "job/entry_warnings.h"
 #include "job/job_scanner.h"
 #include "platform/files.h"
 #include "tiles/tile_output.h"
@@ -92,43 +96,122 @@ output_context context_of(const run_options& options, const run_places& places,
   return context;
 }
 
+// The line each entry begins on, counted as the scan goes.
+struct line_counter {
+  std::string_view text;
+  std::size_t counted_to = 0;
+  long line = 1;
+
+  long line_at(std::size_t at) {
+    for (; counted_to < at && counted_to < text.size(); ++counted_to) {
+      if (text[counted_to] == '\n') ++line;
+    }
+    return line;
+  }
+};
+
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+// What one run of the entries tells at its end.
+struct entry_counts {
+  long read = 0;
+  long skipped = 0;
+};
+
 // Runs the entries; the outputs are begun and ended by the caller.
-int run_entries(std::string_view job_list, const run_options& options, run_outputs& outputs,
-                run_files& files) {
+int run_entries(std::string_view job_list, std::string_view job_list_name,
+                const run_options& options, run_outputs& outputs, run_files& files,
+                entry_counts& counts) {
   int status = status_converted;
   job_scanner scanner = make_job_scanner(job_list);
+  line_counter lines{scanner.text};
   job_entry entry;
   bitmap_image image;
-  while (scan_entry(scanner, entry) >= 0) {
+  std::map<std::string, long> output_lines;
+  bool skip_first = false;
+  if (job_list.starts_with(utf8_byte_order_mark)) {
+    set_message_place(job_list_name, 1);
+    skip_first = warn(warning::bom, build_messages::bom, {});
+  }
+  int filled = 0;
+  while ((filled = scan_entry(scanner, entry)) >= 0) {
+    ++counts.read;
+    const long line = lines.line_at(scanner.entry_start);
+    set_message_place(job_list_name, line);
+    // A warning that is an error skips the entry as a rejected one is, but a
+    // repeated output name is skipped before its file is made, so that the
+    // earlier entry's file stays whole.
+    const bool after_mark = std::exchange(skip_first, false);
+    bool skip = warn_fields(scanner, filled, entry) || after_mark;
+    if (warn_duplicate_output(entry, line, output_lines)) {
+      ++counts.skipped;
+      status = status_failed;
+      continue;
+    }
+    skip = warn_array_name(entry) || skip;
     tile_output& output = outputs.for_name(entry.output_name);
     if (!output.begin_entry(entry.output_name)) {
+      ++counts.skipped;
+      status = status_failed;
+      continue;
+    }
+    if (skip) {
+      output.end_entry(true);
+      ++counts.skipped;
       status = status_failed;
       continue;
     }
     add_once(files.prerequisites, platform::join_names(options.directory, entry.bitmap_name));
     const load_status loaded = load_bitmap(entry.bitmap_name, default_memory_limit, image);
     if (loaded == load_status::missing) {
+      const std::string reason = platform::failure_reason();
       output.end_entry(false);
-      return status_bitmap_missing;
+      ++counts.skipped;
+      if (!options.keep_going) {
+        report(messages::bitmap_missing, entry.bitmap_name, {reason});
+        return status_bitmap_missing;
+      }
+      write_build_message(severity::error, build_messages::bitmap_skipped, entry.bitmap_name,
+                          {reason});
+      status = status_failed;
+      continue;
     }
     const colour_list* palette = options.palette ? &*options.palette : nullptr;
     const bool converted =
         loaded != load_status::no_memory &&
         convert_entry(image, entry, output, default_memory_limit, palette) == entry_result::converted;
-    if (!converted) status = status_failed;
+    if (!converted) {
+      status = status_failed;
+      ++counts.skipped;
+    }
     release_bitmap(image);
     if (!output.end_entry(!converted)) status = status_failed;
   }
   return status;
 }
 
+bool colour_wanted(run_options::colour choice) {
+  if (choice != run_options::colour::automatic) return choice == run_options::colour::always;
+  const char* no_colour = std::getenv("NO_COLOR");
+  return standard_error_is_terminal() && !(no_colour && *no_colour);
+}
+
 }  // namespace
 
+void report_usage_error(std::string_view what) {
+  use_build_messages(colour_wanted(run_options::colour::automatic));
+  write_build_message(severity::error, build_messages::usage, {}, {what}, {}, false);
+}
+
 int run(const run_options& options) {
+  if (!options.legacy_messages) {
+    use_build_messages(colour_wanted(options.colour_choice));
+    use_warning_settings(options.warnings);
+  }
   run_places places;
   if (!resolve_places(options, places)) return status_failed;
   if (!options.directory.empty() && !platform::change_directory(options.directory)) {
-    report_error(messages::cannot_enter, options.directory);
+    report_error(messages::cannot_enter, options.directory, {platform::failure_reason()});
     return status_failed;
   }
   // Read whole up front, so that nothing the run writes can change the
@@ -136,30 +219,40 @@ int run(const run_options& options) {
   std::string job_list;
   if (platform::read_file_to_end(places.job_list.path, std::numeric_limits<std::size_t>::max(),
                                  job_list) != platform::read_status::read) {
-    report(messages::job_list_missing, places.job_list.name);
+    report_run(messages::job_list_missing, places.job_list.name, {platform::failure_reason()});
     return status_failed;
   }
+  // The job list as messages name it: as given, or format.txt of -C's directory.
+  const std::string job_list_name = options.job_list.empty()
+                                        ? platform::join_names(options.directory, default_job_list)
+                                        : options.job_list;
   run_files files;
-  add_once(files.prerequisites, options.job_list.empty()
-                                    ? platform::join_names(options.directory, default_job_list)
-                                    : options.job_list);
+  add_once(files.prerequisites, job_list_name);
   if (!places.output_dir.path.empty() && !platform::make_directories(places.output_dir.path)) {
-    report(messages::output_dir_cannot_create, places.output_dir.name);
+    report_run(messages::output_dir_cannot_create, places.output_dir.name,
+               {platform::failure_reason()});
     return status_failed;
   }
 
   const output_context context = context_of(options, places, files.targets);
   run_outputs outputs(context);
   const bool began = outputs.begin_run();
-  int status = began ? run_entries(job_list, options, outputs, files) : status_failed;
+  entry_counts counts;
+  int status = began ? run_entries(job_list, job_list_name, options, outputs, files, counts)
+                     : status_failed;
+  set_message_place({}, 0);
   // The listing is closed and the header written also after a run that
   // stopped early.
   if (!outputs.end_run() && status != status_bitmap_missing) status = status_failed;
   // A run that could not begin (no job list, no listing) wrote nothing to depend on.
-  if (places.depfile.path.empty() || !began) return status;
-  if (write_depfile(places.depfile.path, places.depfile.name, make_rule(files, "")) != 0 &&
+  if (!places.depfile.path.empty() && began &&
+      write_depfile(places.depfile.path, places.depfile.name, make_rule(files, "")) != 0 &&
       status == status_converted) {
     status = status_failed;
+  }
+  if (counts.skipped > 0) {
+    write_build_message(severity::note, build_messages::entries_skipped, {},
+                        {std::to_string(counts.read), std::to_string(counts.skipped)}, {}, false);
   }
   return status;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bitmap/colour_list.h"
+#include "common/warnings.h"
 #include "formats/listing_format.h"
 
 namespace tilecut {
@@ -26,7 +27,20 @@ struct run_options {
   std::string listing;     // --listing: the listing; empty for output.txt of the output directory
   std::string output_dir;  // --output-dir: where the listing and tile files go; empty for the directory
   std::optional<colour_list> palette;  // --palette: match every pixel by colour
+  bool keep_going = false;             // -k: a picture that cannot be opened skips its entry
+
+  // The run without arguments, standard output not a terminal, writes its
+  // messages as it always has: Shift_JIS on standard output, no warnings.
+  // Every other run writes them for a build, to standard error.
+  bool legacy_messages = true;
+  warning_settings warnings;                     // -W..., -w
+  enum class colour { automatic, always, never };  // --color
+  colour colour_choice = colour::automatic;
 };
+
+// Writes a command line's fault as a build message, "tilecut: error: WHAT;
+// see --help", in the locale's language.
+void report_usage_error(std::string_view what);
 
 // Runs the job list, writing the listing and the FR and raw tile files it
 // names, then the header and the dependency file, if asked for. Returns the

@@ -51,6 +51,11 @@ std::FILE* create_new_file(std::string_view name, bool& exists);
 // named pipe) is written into, never replaced. A directory is refused.
 bool write_whole_file(std::string_view name, std::string_view bytes);
 
+// The system's words for why the last failing call of this layer failed
+// ("Permission denied", "Is a directory"); to be asked before anything else
+// can fail.
+std::string failure_reason();
+
 // Renames `from` to `to`, replacing a file of that name. False on failure.
 bool replace_file(std::string_view from, std::string_view to);
 

@@ -17,7 +17,10 @@ namespace {
 
 // A name holding a NUL byte names no file; false then.
 bool c_name(std::string_view name, std::string& out) {
-  if (name.find('\0') != std::string_view::npos) return false;
+  if (name.find('\0') != std::string_view::npos) {
+    errno = EINVAL;
+    return false;
+  }
   out.assign(name);
   return true;
 }
@@ -39,6 +42,7 @@ int open_file_descriptor(std::string_view name) {
   struct stat status {};
   if (fd >= 0 && (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))) {
     close(fd);
+    errno = EISDIR;
     return -1;
   }
   return fd;
@@ -190,6 +194,8 @@ write_target write_target_of(std::string_view name) {
       target.way = write_way::replace;
     } else if (!S_ISDIR(status.st_mode)) {
       target.way = write_way::in_place;
+    } else {
+      errno = EISDIR;
     }
     return target;
   }
@@ -220,12 +226,15 @@ bool make_directories(std::string_view name) {
   if (!c_name(name, path) || path.empty()) return false;
   // Each parent in turn, from the root down; a failure shows in the end, as
   // the directory is not there.
+  int failure = ENOTDIR;
   for (std::size_t end = 1; end <= path.size(); ++end) {
     if (end < path.size() && (path[end] != '/' || path[end - 1] == '/')) continue;
     const std::string part = path.substr(0, end);
-    if (!is_directory(part)) mkdir(part.c_str(), 0777);
+    if (!is_directory(part) && mkdir(part.c_str(), 0777) != 0) failure = errno;
   }
-  return is_directory(path);
+  if (is_directory(path)) return true;
+  errno = failure;  // for failure_reason: why the last directory could not be made
+  return false;
 }
 
 std::uint64_t process_id() { return static_cast<std::uint64_t>(getpid()); }

@@ -27,6 +27,10 @@ struct terminal_style {
 // console), or nothing when the stream is a pipe or a file.
 std::optional<terminal_style> terminal_style_of(std::FILE* stream);
 
+// The style of the locale that LC_ALL, LC_MESSAGES or LANG name, for a pipe
+// or a file that a person reads later (a build log).
+terminal_style locale_style();
+
 // The style a POSIX locale name gives, as LC_ALL, LC_MESSAGES or LANG hold it
 // ("ja_JP.UTF-8", "en_GB.utf8", "C"): Japanese when it starts with "ja" and
 // names a codeset, English otherwise.

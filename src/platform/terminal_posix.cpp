@@ -54,6 +54,8 @@ std::optional<terminal_style> terminal_style_of(std::FILE* stream) {
   return style_of_locale(messages_locale());
 }
 
+terminal_style locale_style() { return style_of_locale(messages_locale()); }
+
 bool write_terminal_line(std::FILE* stream, const terminal_style& style,
                          std::span<const line_piece> pieces) {
   std::string line;

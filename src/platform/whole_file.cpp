@@ -2,7 +2,9 @@
 // each side gives (files.h, whole_file.h).
 #include "platform/whole_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -32,7 +34,9 @@ bool replace_whole(const std::string& target, std::string_view bytes) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     const bool closed = std::fclose(out) == 0;
     if (written && closed && replace_file(temporary, target)) return true;
+    const int failure = errno;
     remove_file(temporary);
+    errno = failure;
     return false;
   }
   return false;
@@ -51,6 +55,11 @@ bool write_whole_file(std::string_view name, std::string_view bytes) {
       break;
   }
   return false;
+}
+
+std::string failure_reason() {
+  // strerror's words are the C locale's, English: tilecut never sets a locale.
+  return errno != 0 ? std::strerror(errno) : "unknown error";
 }
 
 read_status read_file_to_end(std::string_view name, std::size_t size_limit, std::string& contents) {

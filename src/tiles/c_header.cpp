@@ -1,4 +1,5 @@
 #include "tiles/c_header.h"
+#include "common/warnings.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -176,7 +177,15 @@ std::vector<listed_array> header_arrays(std::span<const listed_array> arrays,
     const bool clashes = std::any_of(defined.begin(), defined.end(),
                                      [&taken](const std::string& name) { return taken.contains(name); });
     if (!declarable_name(array.name) || clashes) {
-      report(messages::name_left_out_of_header, array.name);
+      // A build has heard of an undeclarable name at its entry (-Wname).
+      if (!build_messages_on()) {
+        report(messages::name_left_out_of_header, array.name);
+      } else if (clashes) {
+        warn(warning::name,
+             {messages::name_left_out_of_header.build_japanese,
+              messages::name_left_out_of_header.build_english},
+             array.name);
+      }
       continue;
     }
     taken.insert(defined.begin(), defined.end());
@@ -224,7 +233,7 @@ int write_c_header(std::string_view file, std::string_view name,
   const std::vector<listed_array> kept = header_arrays(arrays, guard);
   const std::string text = c_header_text(guard, array_type, kept);
   if (!platform::write_whole_file(file, text)) {
-    report(messages::cannot_write, name);
+    report_run(messages::cannot_write, name, {platform::failure_reason()});
     return -1;
   }
   return 0;

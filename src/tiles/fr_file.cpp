@@ -1,4 +1,5 @@
 #include "tiles/fr_file.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ std::uint8_t* fr_body_sink::place_tiles(std::size_t tile_count) {
 
 int write_fr_file(std::FILE* file, std::string_view name, const fr_buffer& fr) {
   if (std::fwrite(fr.bytes.get(), 1, fr.size, file) != fr.size || std::fflush(file) != 0) {
-    report(messages::cannot_write, name);
+    report(messages::cannot_write, name, {platform::failure_reason()});
     return -1;
   }
   return 0;

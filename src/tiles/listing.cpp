@@ -23,7 +23,7 @@ void append(listing& out, std::string_view text) {
 void write_front(listing& out, std::size_t bytes) {
   if (!out.failed && std::fwrite(out.buffer.data(), 1, bytes, out.file) != bytes) {
     out.failed = true;
-    report(messages::cannot_write, out.name);
+    report_run(messages::cannot_write, out.name, {platform::failure_reason()});
   }
   out.buffer.erase(out.buffer.begin(), out.buffer.begin() + static_cast<std::ptrdiff_t>(bytes));
 }
@@ -56,7 +56,7 @@ int close_listing(listing& out) {
   flush_listing(out);
   if (out.file && std::fclose(out.file) != 0 && !out.failed) {
     out.failed = true;
-    report(messages::cannot_write, out.name);
+    report_run(messages::cannot_write, out.name, {platform::failure_reason()});
   }
   out.file = nullptr;
   return out.failed ? -1 : 0;
@@ -104,7 +104,7 @@ listing_output::listing_output(const output_context& context) : context_(context
 
 bool listing_output::begin_run() {
   if (create_listing(listing_, context_.listing_path) != 0) {
-    report(messages::listing_cannot_create, context_.listing_name);
+    report_run(messages::listing_cannot_create, context_.listing_name, {platform::failure_reason()});
     return false;
   }
   listing_.name = context_.listing_name;

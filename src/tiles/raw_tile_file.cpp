@@ -1,4 +1,5 @@
 #include "tiles/raw_tile_file.h"
+#include "platform/files.h"
 
 #include "formats/raw_tile_format.h"
 #include "common/messages.h"
@@ -19,7 +20,7 @@ void raw_tile_sink::write_buffer() {
   if (!failed_ && !buffer_.empty() &&
       std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
     failed_ = true;
-    report(messages::cannot_write, name_);
+    report(messages::cannot_write, name_, {platform::failure_reason()});
   }
   buffer_.clear();
 }
@@ -45,7 +46,7 @@ int raw_tile_sink::finish() {
   write_buffer();
   if (!failed_ && std::fflush(file_) != 0) {
     failed_ = true;
-    report(messages::cannot_write, name_);
+    report(messages::cannot_write, name_, {platform::failure_reason()});
   }
   return failed_ ? -1 : 0;
 }

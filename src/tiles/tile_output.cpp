@@ -12,7 +12,7 @@ bool entry_file_output::begin_entry(std::string_view output_name) {
   name_ = output_name;
   file_ = platform::create_file(platform::join_names(context_.entry_file_directory, output_name));
   if (!file_) {
-    report(messages::cannot_create, output_name);
+    report(messages::cannot_create, output_name, {platform::failure_reason()});
     return false;
   }
   if (context_.targets) {
@@ -29,7 +29,7 @@ bool entry_file_output::end_entry(bool failure_reported) {
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
   if (closed || failure_reported) return true;
-  report(messages::cannot_write, name_);
+  report(messages::cannot_write, name_, {platform::failure_reason()});
   return false;
 }
 

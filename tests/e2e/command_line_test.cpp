@@ -1,17 +1,17 @@
 // The command line: -C, --version, --help and usage errors, with the built binary.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/bmp_builder.h"
-#include "support/cp932.h"
 #include "support/tilecut_process.h"
 
 namespace {
 
-using tilecut_test::cp932;
 using tilecut_test::run_tilecut;
 using tilecut_test::temp_dir;
 
@@ -47,19 +47,36 @@ TEST(CommandLine, VersionAndHelpSucceedOnStandardOutputWithoutRunning) {
 }
 
 TEST(CommandLine, UsageErrorsGoToStandardErrorWithStatus2) {
-  const std::vector<std::vector<std::string>> command_lines = {
-      {"--bogus"}, {"-x"},     {"one", "two"}, {"-C"},           {"--depfile"},
-      {"-M"},      {"-C", ""}, {"-M", ""},     {"-C", ".", ".", "."}, {""},
-      {"--listing"}, {"--listing", ""}, {"--output-dir", ""},
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;  // after "tilecut: error: ", before "; see --help"
   };
-  for (const auto& arguments : command_lines) {
+  const std::string extra = "neither an option tilecut knows nor the one job list: ";
+  const Case cases[] = {
+      {{"--bogus"}, extra + "--bogus"},
+      {{"-x"}, extra + "-x"},
+      {{"one", "two"}, extra + "two"},
+      {{"-C"}, "-C needs a value"},
+      {{"--depfile"}, "--depfile needs a value"},
+      {{"-M"}, "--depfile needs a value"},
+      {{"-C", ""}, "-C: must not be empty"},
+      {{"-M", ""}, "--depfile: must not be empty"},
+      // -C takes one directory; then one job list, and one too many.
+      {{"-C", ".", ".", "."}, extra + "."},
+      {{""}, "job-list: must not be empty"},
+      {{"--listing"}, "--listing needs a value"},
+      {{"--listing", ""}, "--listing: must not be empty"},
+      {{"--output-dir", ""}, "--output-dir: must not be empty"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.arguments);
     temp_dir dir;
     write_job(dir);
-    const auto result = run_tilecut(dir, arguments);
-    const std::string shown = arguments[0] + (arguments.size() > 1 ? " " + arguments[1] : "");
+    const auto result = run_tilecut(dir, c.arguments);
     EXPECT_EQ(result.status, 2) << shown;
     EXPECT_EQ(result.output, "") << shown;
-    EXPECT_NE(result.error.find("Usage: tilecut"), std::string::npos) << shown;
+    // One line, without the help text.
+    EXPECT_EQ(result.error, "tilecut: error: " + c.reason + "; see --help\n") << shown;
     EXPECT_FALSE(exists(dir, "output.txt")) << shown;
   }
 }
@@ -70,6 +87,7 @@ TEST(CommandLine, DirectoryOptionRunsTheJobListThere) {
   const auto result = run_tilecut(dir, {"-C", "art"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "");
   EXPECT_TRUE(exists(dir, "art/output.txt"));
   EXPECT_EQ(dir.read("art/chr.fr")->size(), 2u * 2 * 8 + 16);
   EXPECT_FALSE(exists(dir, "output.txt"));
@@ -84,15 +102,21 @@ TEST(CommandLine, DirectoryOptionRunsTheJobListThere) {
 }
 
 TEST(CommandLine, DirectoryThatCannotBeEnteredIsAnErrorAndCreatesNothing) {
-  for (const char* directory : {"nowhere", "format.txt", "p.bmp/x"}) {
+  struct Case {
+    const char* directory;
+    int reason;  // the errno whose words end the message
+  };
+  const Case cases[] = {{"nowhere", ENOENT}, {"format.txt", ENOTDIR}, {"p.bmp/x", ENOTDIR}};
+  for (const Case& c : cases) {
     temp_dir dir;
     write_job(dir);
-    const auto result = run_tilecut(dir, {"-C", directory, "--depfile", "deps.d"});
-    EXPECT_EQ(result.status, 1) << directory;
-    EXPECT_EQ(result.output, "") << directory;
-    EXPECT_EQ(result.error, cp932(std::string(directory) + "に移動できません\n"));
-    EXPECT_FALSE(exists(dir, "output.txt")) << directory;
-    EXPECT_FALSE(exists(dir, "deps.d")) << directory;
+    const auto result = run_tilecut(dir, {"-C", c.directory, "--depfile", "deps.d"});
+    EXPECT_EQ(result.status, 1) << c.directory;
+    EXPECT_EQ(result.output, "") << c.directory;
+    EXPECT_EQ(result.error, std::string("tilecut: error: cannot change to the directory ") +
+                                c.directory + ": " + std::strerror(c.reason) + "\n");
+    EXPECT_FALSE(exists(dir, "output.txt")) << c.directory;
+    EXPECT_FALSE(exists(dir, "deps.d")) << c.directory;
   }
 }
 

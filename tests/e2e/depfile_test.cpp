@@ -2,6 +2,8 @@
 // by GNU Make.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -9,12 +11,10 @@
 #include <vector>
 
 #include "support/bmp_builder.h"
-#include "support/cp932.h"
 #include "support/tilecut_process.h"
 
 namespace {
 
-using tilecut_test::cp932;
 using tilecut_test::run_host_program;
 using tilecut_test::run_tilecut;
 using tilecut_test::temp_dir;
@@ -62,6 +62,17 @@ TEST(Depfile, NamesWhatTheRunWroteAndReadEachOnceInFirstSeenOrder) {
             "a.bmp 0 0 8 8 one 0 1 2 3\r\n");
   const auto result = run_tilecut(dir, {"--depfile", "deps.d"});
   EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error,
+            "format.txt:4: warning: two.fr: the entry on line 2 names this output too "
+            "[-Wduplicate-output]\n"
+            "format.txt:5: error: junk.bmp: neither a BMP nor a PNG file\n"
+            "format.txt:6: error: nodir/five.fr: cannot create the tile file: " +
+                std::string(std::strerror(ENOENT)) +
+                "\n"
+                "format.txt:7: warning: one: the entry on line 1 names this output too "
+                "[-Wduplicate-output]\n"
+                "tilecut: 2 of 7 entries skipped\n");
   EXPECT_EQ(*dir.read("deps.d"),
             "output.txt two.fr three.fr: \\\n"
             " format.txt \\\n"
@@ -107,6 +118,7 @@ TEST(Depfile, NamesArePathsFromTheStartingDirectoryWithMakeEscapes) {
   for (const Case& c : cases) {
     const auto result = run_tilecut(dir, {"-C", c.directory, "-M", "deps.d"});
     ASSERT_EQ(result.status, 0) << c.directory;
+    EXPECT_EQ(result.error, "") << c.directory;
     const std::string& e = c.escaped;
     EXPECT_EQ(*dir.read("deps.d"), e + "output.txt " + e + "x$$y.fr " + e + "b.fr: \\\n " + e +
                                        "format.txt \\\n " + e + "s\\#1.bmp \\\n " + e +
@@ -136,6 +148,11 @@ TEST(Depfile, WrittenWhenTheRunStopsAtAMissingBitmap) {
             "b.bmp 0 0 8 8 later.fr 0 1 2 3\r\n");
   const auto result = run_tilecut(dir, {"--depfile", "deps.d"});
   EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "format.txt:2: error: ghost.bmp: cannot open the picture: " +
+                              std::string(std::strerror(ENOENT)) +
+                              "; the run stops here\n"
+                              "tilecut: 1 of 2 entries skipped\n");
   EXPECT_EQ(*dir.read("deps.d"),
             "output.txt one.fr g.fr: \\\n format.txt \\\n a.bmp \\\n ghost.bmp\n"
             "\nformat.txt:\n\na.bmp:\n\nghost.bmp:\n");
@@ -149,7 +166,9 @@ TEST(Depfile, NotWrittenWhenTheJobListCannotBeRead) {
   dir.write("deps.d", "old rule");
   const auto result = run_tilecut(dir, {"--depfile", "deps.d"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, cp932("format.txtが見つかりません\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "tilecut: error: cannot open the job list format.txt: " +
+                              std::string(std::strerror(ENOENT)) + "\n");
   EXPECT_EQ(*dir.read("deps.d"), "old rule");
 }
 
@@ -159,7 +178,9 @@ TEST(Depfile, OneThatCannotBeWrittenFailsTheRunAfterConverting) {
   dir.write("format.txt", "a.bmp 0 0 8 8 one 0 1 2 3\r\n");
   const auto result = run_tilecut(dir, {"--depfile", "nodir/deps.d"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, cp932("nodir/deps.dに書き込めません\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "tilecut: error: cannot write nodir/deps.d: " +
+                              std::string(std::strerror(ENOENT)) + "\n");
   EXPECT_NE(dir.read("output.txt"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "nodir"));
 }
@@ -183,6 +204,7 @@ TEST(Depfile, NamesRawTileFilesAndTheHeaderAmongItsTargets) {
   const auto result =
       run_tilecut(dir, {"-C", "art", "--depfile", "deps.d", "--header", "include/gfx tiles.h"});
   ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.error, "");
   EXPECT_EQ(*dir.read("deps.d"),
             "art/output.txt art/one.2bpp art/two.fr include/gfx\\ tiles.h: \\\n"
             " art/format.txt \\\n"

@@ -110,6 +110,7 @@ TEST(FileNames, CommandLineNamesReachTheirFiles) {
       dir, {"-C", art, "--output-dir", out, "--listing", listing, "--header", header, "--depfile",
             depfile, jobs});
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(file_bytes(file_named(dir, listing, true)).substr(0, 13), "short hero[]=");
   EXPECT_EQ(file_bytes(file_named(dir, out, true) / "hero.fr").size(), 48u);

@@ -1,7 +1,11 @@
 // --array-type and --header end to end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <fcntl.h>
@@ -10,12 +14,9 @@
 #endif
 
 #include "support/bmp_builder.h"
-#include "support/cp932.h"
 #include "support/tilecut_process.h"
 
 namespace {
-
-using tilecut_test::cp932;
 
 std::string small_sheet() {
   tilecut_test::bmp_layout layout;
@@ -37,7 +38,12 @@ TEST(ArrayType, IsWrittenBeforeEachArrayName) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", small_sheet());
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 0 8 b 0 1 2 3\n");
-  ASSERT_EQ(tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short"}).status, 0);
+  const auto typed = tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short"});
+  ASSERT_EQ(typed.status, 0);
+  EXPECT_EQ(typed.output, "");
+  EXPECT_EQ(typed.error,
+            "format.txt:2: warning: b: no tile, so the listing gets an empty array, which C "
+            "compilers before C23 refuse [-Wempty]\n");
   const std::string listing = *dir.read("output.txt");
   EXPECT_EQ(listing.substr(0, 29), "const unsigned short a[]={\r\n\t");
   EXPECT_NE(listing.find("\r\nconst unsigned short b[]={\r\n};\r\n"), std::string::npos);
@@ -47,27 +53,33 @@ TEST(ArrayType, IsWrittenBeforeEachArrayName) {
 }
 
 TEST(Options, BadValuesAreUsageErrorsAndNothingRuns) {
-  const std::vector<std::string> cases[] = {
-      {"--array-type", ""},
-      {"--array-type", "const\nshort"},
-      {"--array-type", "short\r"},
-      {"--array-type", "short\t"},
-      {"--array-type", "short\x7f"},
-      {"--array-type", "\x92\xb7"},  // CP932 text, outside ASCII
-      {"--array-type"},
-      {"--header", ""},
-      {"--header"},
-      {"--no-such-option"},
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string reason;  // after "tilecut: error: ", before "; see --help"
   };
-  for (const std::vector<std::string>& arguments : cases) {
+  const std::string bad_type = "--array-type: must be one line of printable ASCII, not empty";
+  const Case cases[] = {
+      {{"--array-type", ""}, bad_type},
+      {{"--array-type", "const\nshort"}, bad_type},
+      {{"--array-type", "short\r"}, bad_type},
+      {{"--array-type", "short\t"}, bad_type},
+      {{"--array-type", "short\x7f"}, bad_type},
+      {{"--array-type", "\x92\xb7"}, bad_type},  // CP932 text, outside ASCII
+      {{"--array-type"}, "--array-type needs a value"},
+      {{"--header", ""}, "--header: must not be empty"},
+      {{"--header"}, "--header needs a value"},
+      {{"--no-such-option"},
+       "neither an option tilecut knows nor the one job list: --no-such-option"},
+  };
+  for (const Case& c : cases) {
     tilecut_test::temp_dir dir;
     dir.write("s.bmp", small_sheet());
     dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ns.bmp 0 0 8 8 a.2bpp 0 1 2 3\n");
-    const auto result = tilecut_test::run_tilecut(dir, arguments);
-    const std::string what = ::testing::PrintToString(arguments);
+    const auto result = tilecut_test::run_tilecut(dir, c.arguments);
+    const std::string what = ::testing::PrintToString(c.arguments);
     EXPECT_EQ(result.status, 2) << what;
     EXPECT_EQ(result.output, "") << what;
-    EXPECT_NE(result.error.find("Usage"), std::string::npos) << what;
+    EXPECT_EQ(result.error, "tilecut: error: " + c.reason + "; see --help\n") << what;
     EXPECT_EQ(dir.read("output.txt"), std::nullopt) << what;
     EXPECT_EQ(dir.read("a.2bpp"), std::nullopt) << what;
   }
@@ -87,7 +99,17 @@ TEST(Header, DeclaresEachArrayOnceWithItsFirstDefinitionsTiles) {
   const auto result =
       tilecut_test::run_tilecut(dir, {"--array-type", "const unsigned short", "--header", "gfx.h"});
   EXPECT_EQ(result.status, 1);  // for the rejected entry
-  EXPECT_EQ(result.output, cp932("s.bmp の切り出し範囲が画像からはみ出しています\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error,
+            "format.txt:4: warning: s.bmp: the region, 9 x 8, is not a multiple of 8: its last "
+            "tiles take 56 pixels from outside it [-Wpartial-tile]\n"
+            "format.txt:5: warning: hero: the entry on line 1 names this output too "
+            "[-Wduplicate-output]\n"
+            "format.txt:6: error: s.bmp: the region at (99, 0), 8 x 8, read in whole tiles to "
+            "(107, 8), reaches outside the 16 x 16 picture\n"
+            "format.txt:7: warning: empty: no tile, so the listing gets an empty array, which C "
+            "compilers before C23 refuse [-Wempty]\n"
+            "tilecut: 1 of 7 entries skipped\n");
   const std::string header = *dir.read("gfx.h");
   EXPECT_EQ(header.substr(0, 30), "#ifndef GFX_H\r\n#define GFX_H\r\n");
   EXPECT_EQ(declarations(header),
@@ -99,6 +121,8 @@ TEST(Header, DeclaresEachArrayOnceWithItsFirstDefinitionsTiles) {
             "#define empty_COLUMNS 0\r\n#define empty_ROWS 0\r\n");
 }
 
+// Names C cannot declare are warned of at their entries; a name that clashes
+// with the header's own macros, once the header is written.
 TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
   tilecut_test::temp_dir dir;
   dir.write("s.bmp", small_sheet());
@@ -107,9 +131,20 @@ TEST(Header, LeftOutNamesGetAMessageAndLeaveTheStatusAlone) {
             "s.bmp 0 0 8 8 1up 0 1 2 3\ns.bmp 0 0 8 8 TILES_H 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.output, cp932("1up はヘッダーに書けない名前です\n"
-                                 "int はヘッダーに書けない名前です\n"
-                                 "TILES_H はヘッダーに書けない名前です\n"));
+  EXPECT_EQ(result.output, "");
+  // The warning at an entry whose array name C cannot declare.
+  const auto undeclarable = [](int line, const std::string& name) {
+    return "format.txt:" + std::to_string(line) + ": warning: " + name +
+           ": an array name C and C++ cannot declare (not an identifier, a keyword, or a "
+           "reserved name) [-Wname]\n";
+  };
+  EXPECT_EQ(result.error,
+            undeclarable(1, "1up") + undeclarable(3, "int") +
+                "format.txt:4: warning: 1up: the entry on line 1 names this output too "
+                "[-Wduplicate-output]\n" +
+                undeclarable(4, "1up") +
+                "tilecut: warning: TILES_H: left out of the header: C and C++ cannot declare "
+                "that name there [-Wname]\n");
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short ok[];\r\n#define ok_TILES 1\r\n"
             "#define ok_COLUMNS 1\r\n#define ok_ROWS 1\r\n");
 }
@@ -120,6 +155,11 @@ TEST(Header, IsWrittenAfterARunThatStoppedAtAMissingBitmap) {
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\ngone.bmp 0 0 8 8 b 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 255);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "format.txt:2: error: gone.bmp: cannot open the picture: " +
+                              std::string(std::strerror(ENOENT)) +
+                              "; the run stops here\n"
+                              "tilecut: 1 of 2 entries skipped\n");
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "extern short a[];\r\n#define a_TILES 1\r\n"
             "#define a_COLUMNS 1\r\n#define a_ROWS 1\r\n");
 }
@@ -133,7 +173,9 @@ TEST(Header, DeclaresNothingWhenTheListingCannotBeCreated) {
   std::filesystem::create_directory(dir.path() / "output.txt");
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, cp932("output.txtが作成できません\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "tilecut: error: cannot create the listing output.txt: " +
+                              std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_EQ(declarations(*dir.read("tiles.h")), "");
 }
 
@@ -141,7 +183,9 @@ TEST(Header, IsNotWrittenWithoutAJobList) {
   tilecut_test::temp_dir dir;
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, cp932("format.txtが見つかりません\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "tilecut: error: cannot open the job list format.txt: " +
+                              std::string(std::strerror(ENOENT)) + "\n");
   EXPECT_EQ(dir.read("tiles.h"), std::nullopt);
 }
 
@@ -151,7 +195,9 @@ TEST(Header, OneThatCannotBeWrittenFailsTheRun) {
   dir.write("format.txt", "s.bmp 0 0 8 8 a 0 1 2 3\n");
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "no/tiles.h"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, cp932("no/tiles.hに書き込めません\n"));
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "tilecut: error: cannot write no/tiles.h: " +
+                              std::string(std::strerror(ENOENT)) + "\n");
   EXPECT_EQ(dir.read("output.txt")->substr(0, 9), "short a[]");
 }
 
@@ -195,6 +241,7 @@ TEST(Header, AndDepfileGoThroughALinkAndIntoADevice) {
   const auto result = tilecut_test::run_tilecut(dir, {"--header", "tiles.h", "-M", null_device});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.error, "");
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "tiles.h"));
   EXPECT_EQ(std::filesystem::read_symlink(dir.path() / "tiles.h"), "gen/tiles.h");
   EXPECT_NE(dir.read("gen/tiles.h")->find("#define a_TILES 1"), std::string::npos);

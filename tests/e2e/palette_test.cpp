@@ -4,6 +4,7 @@
 // and bad lists each get their message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,9 +63,19 @@ png_layout png_of(std::uint8_t colour_type, std::uint8_t depth, bool interlaced,
 const std::string jobs =
     "s 2 1 24 16 a 0 1 2 3\r\ns 3 2 21 16 b.fr 3 2 1 0\r\ns 0 3 13 9 c.2bpp 2 0 3 1\r\n";
 
+// What a run with options says of the two regions that are not whole tiles.
+const std::string b_partial_tile =
+    "format.txt:2: warning: s: the region, 21 x 16, is not a multiple of 8: its last tiles take "
+    "48 pixels from outside it [-Wpartial-tile]\n";
+const std::string c_partial_tile =
+    "format.txt:3: warning: s: the region, 13 x 9, is not a multiple of 8: its last tiles take "
+    "139 pixels from outside it [-Wpartial-tile]\n";
+const std::string partial_tiles = b_partial_tile + c_partial_tile;
+
 struct outputs {
   int status = 0;
-  std::string messages, listing, fr, raw;
+  std::string output, error;  // standard output and standard error
+  std::string listing, fr, raw;
 };
 
 outputs convert(const std::string& picture, const std::vector<std::string>& options,
@@ -74,8 +85,12 @@ outputs convert(const std::string& picture, const std::vector<std::string>& opti
   for (const auto& [name, bytes] : files) dir.write(name, bytes);
   dir.write("format.txt", jobs);
   const auto result = tilecut_test::run_tilecut(dir, options);
-  return {result.status, result.output, dir.read("output.txt").value_or(""),
-          dir.read("b.fr").value_or(""), dir.read("c.2bpp").value_or("")};
+  return {result.status,
+          result.output,
+          result.error,
+          dir.read("output.txt").value_or(""),
+          dir.read("b.fr").value_or(""),
+          dir.read("c.2bpp").value_or("")};
 }
 
 TEST(Palette, EveryFormOfThePictureGivesTheSameTiles) {
@@ -122,7 +137,8 @@ TEST(Palette, EveryFormOfThePictureGivesTheSameTiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const outputs got = convert(c.picture, {"--palette", listed});
-    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.output, "");
+    EXPECT_EQ(got.error, partial_tiles);
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.listing, want.listing);
     EXPECT_EQ(got.fr, want.fr);
@@ -156,7 +172,9 @@ TEST(Palette, ListsAndFilesOfEveryFormSayTheSame) {
     std::vector<std::pair<std::string, std::string>> files;
     if (!c.file.empty()) files.emplace_back(c.argument, c.file);
     const outputs got = convert(picture, {"--palette", c.argument}, files);
-    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.output, "");
+    EXPECT_EQ(got.error, partial_tiles);
+    EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.listing, want.listing);
     EXPECT_EQ(got.fr, want.fr);
   }
@@ -194,7 +212,9 @@ TEST(Palette, TransparentPixelsTakeTheirPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const outputs got = convert(c.picture, {"--palette", "#fff,transparent,#555,#000"});
-    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.output, "");
+    EXPECT_EQ(got.error, partial_tiles);
+    EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.listing, want.listing);
     EXPECT_EQ(got.raw, want.raw);
     // b.fr: colour indices 3 2 1 0, shades 255 minus blue, 0 for transparent.
@@ -222,16 +242,25 @@ TEST(Palette, PixelsTheListLacksSkipTheEntryWithTheirPlace) {
     const char* what;
     std::string picture;
     std::string palette;
-    std::string messages;
+    std::string messages;  // on standard error
   };
+  const std::string index_9 =
+      ": error: s: the pixel at (7, 6) index 9 has a colour that "
+      "--palette does not list\n";
+  const std::string transparent =
+      ": error: s: the pixel at (3, 3) transparent has a colour "
+      "that --palette does not list\n";
   const Case cases[] = {
       {"an unlisted colour and a half-transparent pixel", rgba, listed,
-       "s の (2, 1) #c81e28 はパレットにない色です\n"  // a; c.2bpp converts
-       "s の (20, 10) 128 は半透明です\n"},
+       "format.txt:1: error: s: the pixel at (2, 1) #c81e28 has a colour that --palette does not "
+       "list\n"
+       "format.txt:2: error: s: the pixel at (20, 10) 128 (position, alpha) is neither opaque nor "
+       "transparent\n" +
+           c_partial_tile +  // c.2bpp converts
+           "tilecut: 2 of 3 entries skipped\n"},
       {"an index PLTE does not hold", tilecut_test::build_png(short_plte), listed,
-       "s の (7, 6) index 9 はパレットにない色です\n"
-       "s の (7, 6) index 9 はパレットにない色です\n"
-       "s の (7, 6) index 9 はパレットにない色です\n"},
+       "format.txt:1" + index_9 + "format.txt:2" + index_9 + "format.txt:3" + index_9 +
+           "tilecut: 3 of 3 entries skipped\n"},
       {"a transparent pixel and no transparent in the list",
        tilecut_test::build_png(png_of(4, 8, false, values,
                                       [](std::size_t i, std::uint8_t v) {
@@ -239,40 +268,43 @@ TEST(Palette, PixelsTheListLacksSkipTheEntryWithTheirPlace) {
                                             grey[v], static_cast<std::uint8_t>(i == 3 * width + 3 ? 0 : 255)};
                                       })),
        listed,
-       "s の (3, 3) transparent はパレットにない色です\n"
-       "s の (3, 3) transparent はパレットにない色です\n"
-       "s の (3, 3) transparent はパレットにない色です\n"},
+       "format.txt:1" + transparent + "format.txt:2" + transparent + "format.txt:3" + transparent +
+           "tilecut: 3 of 3 entries skipped\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const outputs got = convert(c.picture, {"--palette", c.palette});
-    EXPECT_EQ(got.messages, cp932(c.messages));
+    EXPECT_EQ(got.output, "");
+    EXPECT_EQ(got.error, c.messages);
     EXPECT_EQ(got.status, 1);
   }
 }
 
 TEST(Palette, BadListsAreUsageErrors) {
+  // 257 colours, each a different one: #000000 to #000100.
   std::string many;
-  for (int i = 0; i < 257; ++i) many += "#0000" + std::string(i < 16 ? "0" : "") + [&] {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%x", i % 256);
-    return std::string(hex);
-  }() + "\n";
+  for (int i = 0; i < 257; ++i) {
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "#%06x\n", i);
+    many += colour;
+  }
   struct Case {
     const char* what;
     std::string argument;
     std::string file;
+    std::string reason;  // after "tilecut: error: --palette: ", before "; see --help"
   };
+  const std::string unreadable = "neither a list of colours nor a palette file that can be read";
   const Case cases[] = {
-      {"no such file", "none.txt", ""},
-      {"a token that is no colour", "#fff,#ggg", ""},
-      {"five digits", "#12345", ""},
-      {"a line that is no colour", "c.txt", "#ffffff\nred\n"},
-      {"a GIMP line that is no colour", "c.gpl", "GIMP Palette\n255 255\n"},
-      {"more than 256 colours", "c.txt", many},
-      {"a colour twice", "#fff,#FFFFFF", ""},
-      {"transparent twice", "transparent,#000,transparent", ""},
-      {"an empty file", "c.txt", "\n\n"},
+      {"no such file", "none.txt", "", unreadable},
+      {"a token that is no colour", "#fff,#ggg", "", unreadable},
+      {"five digits", "#12345", "", unreadable},
+      {"a line that is no colour", "c.txt", "#ffffff\nred\n", "line 2 is no colour"},
+      {"a GIMP line that is no colour", "c.gpl", "GIMP Palette\n255 255\n", "line 2 is no colour"},
+      {"more than 256 colours", "c.txt", many, "more than 256 colours"},
+      {"a colour twice", "#fff,#FFFFFF", "", "#ffffff is listed twice"},
+      {"transparent twice", "transparent,#000,transparent", "", "transparent is listed twice"},
+      {"an empty file", "c.txt", "\n\n", "no colour"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,7 +315,7 @@ TEST(Palette, BadListsAreUsageErrors) {
     const auto result = tilecut_test::run_tilecut(dir, {"--palette", c.argument});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.output, "");
-    EXPECT_NE(result.error.find("--palette"), std::string::npos) << result.error;
+    EXPECT_EQ(result.error, "tilecut: error: --palette: " + c.reason + "; see --help\n");
     EXPECT_EQ(dir.read("output.txt"), std::nullopt);
   }
 }
@@ -385,20 +417,25 @@ TEST(Palette, FullColourBitmapsConvertByColourAndAreRefusedWithout) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const outputs got = convert(c.picture, {"--palette", list});
-    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.output, "");
+    EXPECT_EQ(got.error, partial_tiles);
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.listing, want.listing);
     EXPECT_EQ(got.fr.substr(16), want.fr.substr(16));
     EXPECT_EQ(got.raw, want.raw);
     const outputs refused = convert(c.picture, {});
-    EXPECT_EQ(refused.messages, cp932("２５６色ではありません\n２５６色ではありません\n２５６色ではありません\n"));
+    EXPECT_EQ(refused.output,
+              cp932("２５６色ではありません\n２５６色ではありません\n２５６色ではありません\n"));
+    EXPECT_EQ(refused.error, "");
   }
   // Alpha 0 from the alpha mask takes `transparent`'s position.
   const std::string with_alpha = full_colour_bitmap(
       32, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
       [&](std::size_t i) { return values[i] == 1 ? 0x00123456u : colour(i) | 0xFF000000u; });
   const outputs got = convert(with_alpha, {"--palette", "#fff,transparent,#00f,#000"});
-  EXPECT_EQ(got.messages, "");
+  EXPECT_EQ(got.output, "");
+  EXPECT_EQ(got.error, partial_tiles);
+  EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.listing, want.listing);
 }
 

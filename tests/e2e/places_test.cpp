@@ -3,18 +3,18 @@
 // gives each file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/bmp_builder.h"
-#include "support/cp932.h"
 #include "support/tilecut_process.h"
 
 namespace {
 
-using tilecut_test::cp932;
 using tilecut_test::run_tilecut;
 using tilecut_test::temp_dir;
 
@@ -111,6 +111,7 @@ TEST(Places, EachFileLandsWhereTheOptionsSayAndTheDepfileNamesIt) {
     const auto result = run_tilecut(dir, c.arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "");
     EXPECT_EQ(dir.read(c.listing), plain.listing);
     EXPECT_EQ(dir.read(c.fr), plain.fr);
     EXPECT_EQ(dir.read(c.raw), plain.raw);
@@ -129,16 +130,26 @@ TEST(Places, AJobListOrOutputDirectoryThatCannotBeHadStopsTheRunBeforeAnythingIs
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
-    std::string message;
+    std::string message;  // after "tilecut: error: ", before the system's reason
+    int reason;           // the errno whose words end the message
   };
   const Case cases[] = {
-      {"a job list that is not there", {"jobs/none.txt", "-M", "deps.d"},
-       "jobs/none.txtが見つかりません\n"},
-      {"a job list that is a directory", {"jobs", "-M", "deps.d"}, "jobsが見つかりません\n"},
-      {"an output directory where a file stands", {"--output-dir", "taken/out", "-M", "deps.d"},
-       "taken/outが作成できません\n"},
-      {"a listing in a directory that is not there", {"--listing", "none/tiles.c", "-M", "deps.d"},
-       "none/tiles.cが作成できません\n"},
+      {"a job list that is not there",
+       {"jobs/none.txt", "-M", "deps.d"},
+       "cannot open the job list jobs/none.txt",
+       ENOENT},
+      {"a job list that is a directory",
+       {"jobs", "-M", "deps.d"},
+       "cannot open the job list jobs",
+       EISDIR},
+      {"an output directory where a file stands",
+       {"--output-dir", "taken/out", "-M", "deps.d"},
+       "cannot create the output directory taken/out",
+       ENOTDIR},
+      {"a listing in a directory that is not there",
+       {"--listing", "none/tiles.c", "-M", "deps.d"},
+       "cannot create the listing none/tiles.c",
+       ENOENT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +160,8 @@ TEST(Places, AJobListOrOutputDirectoryThatCannotBeHadStopsTheRunBeforeAnythingIs
     dir.write("format.txt", entries);
     const auto result = run_tilecut(dir, c.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, cp932(c.message));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "tilecut: error: " + c.message + ": " + std::strerror(c.reason) + "\n");
     for (const char* name : {"output.txt", "b.fr", "c.2bpp", "deps.d", "taken/out"}) {
       EXPECT_FALSE(exists(dir, name)) << name;
     }
@@ -166,6 +178,8 @@ TEST(Places, OutputDirectoryIsMadeWhenMissingAndReusedWhenThere) {
   for (int run = 0; run < 2; ++run) {
     const auto result = run_tilecut(dir, {"--output-dir", "build/a/b"});
     EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.error, "");
     EXPECT_EQ(dir.read("build/a/b/output.txt"), plain.listing);
   }
   EXPECT_FALSE(exists(dir, "output.txt"));

@@ -135,3 +135,48 @@ TEST(Run, OutputNamedAfterItsOwnBitmapEmptiesItFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without arguments nothing new is said: the mistakes that are warnings in a
+// run with arguments convert silently, with the files of a run that silences
+// every warning, and a byte-order mark is part of the first name, as ever.
+TEST(Run, WithoutArgumentsNoWarningIsWritten) {
+  const std::string jobs =
+      "p.bmp 0 0 16 16 unmapped 0 1 2 3\n"
+      "p.bmp 0 0 13 8 partial.2bpp 0 1 2 3\n"
+      "p.bmp 0 0 0 8 empty 0 1 2 3\n"
+      "p.bmp 0 0 8 8 dup.2bpp 0 1 2 3\n"
+      "p.bmp 8 0 8 8 dup.2bpp 3 2 1 0\n"
+      "p.bmp 0 0 8 8 int 0 1 2 3\n"
+      "p.bmp 0 0 8 8 short 0 1 2\n"
+      "p.bmp 4294967304 0 8 8 wrap 0 1 2 3\n";
+  tilecut_test::bmp_layout bmp;
+  bmp.width = 16;
+  bmp.height = 16;
+  bmp.pixels = tilecut_test::make_pixels(
+      16, 16, [](int x, int y) { return static_cast<std::uint8_t>((x * 3 + y) % 7); });
+  temp_dir legacy, silenced;
+  for (const temp_dir* dir : {&legacy, &silenced}) {
+    dir->write("p.bmp", tilecut_test::build_bmp(bmp));
+    dir->write("format.txt", jobs);
+  }
+  const auto said = run_tilecut(legacy);
+  EXPECT_EQ(said.output, "");
+  EXPECT_EQ(said.error, "");
+  EXPECT_EQ(said.status, 0);
+  ASSERT_EQ(run_tilecut(silenced, {"-w"}).status, 0);
+  for (const char* file : {"output.txt", "partial.2bpp", "dup.2bpp"}) {
+    EXPECT_EQ(legacy.read(file), silenced.read(file)) << file;
+  }
+
+  temp_dir marked;
+  marked.write("p.bmp", tilecut_test::build_bmp(bmp));
+  marked.write("format.txt", "\xEF\xBB\xBFp.bmp 0 0 8 8 a 0 1 2 3\n");
+  const auto stopped = run_tilecut(marked);
+  EXPECT_EQ(stopped.output, "\xEF\xBB\xBFp.bmp" + cp932("が見つかりません\n"));
+  EXPECT_EQ(stopped.error, "");
+  EXPECT_EQ(stopped.status, 255);
+}
+
+}  // namespace

@@ -1,14 +1,19 @@
-// Messages for a person at a terminal (a pseudo-terminal here): Japanese or
-// English by the locale variables, in the locale's codeset; through a pipe,
-// the Shift_JIS bytes whatever the locale.
+// Messages by the locale: a run whose standard output is a terminal (a
+// pseudo-terminal here), or a run with arguments, writes build messages to
+// standard error, Japanese or English by the locale variables, in the
+// locale's codeset; a run without arguments through a pipe writes the
+// Shift_JIS bytes to standard output whatever the locale.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/bmp_builder.h"
+#include "support/codeset.h"
 #include "support/cp932.h"
 #include "support/tilecut_process.h"
 
@@ -20,44 +25,42 @@ using tilecut_test::temp_dir;
 // Two messages, each with a name: a file that is no BMP, then a missing
 // bitmap whose name is not UTF-8 (names go out byte for byte).
 const std::string missing_name = "ghost\xff.bmp";
+
+// Without arguments through a pipe: the Shift_JIS bytes on standard output.
 const std::string japanese_before_name = "junk.bmp は BMP fileではありません\n";
 const std::string japanese_after_name = "が見つかりません\n";
-const std::string japanese = japanese_before_name + missing_name + japanese_after_name;
-const std::string english = "junk.bmp is not a BMP file; entry skipped\ncannot open the bitmap " +
-                            missing_name + "; the run stops here\n";
 
-tilecut_test::run_result run_in(const process_setup& setup) {
+// Build messages on standard error, before and after the missing name.
+const std::string japanese_build_before_name =
+    "format.txt:1: error: junk.bmp: BMP でも PNG でもありません\nformat.txt:2: error: ";
+const std::string japanese_build_after_name = std::string(": 画像が開けません: ") +
+                                              std::strerror(ENOENT) +
+                                              "。ここで止まります\n"
+                                              "tilecut: 2 件中 2 件のエントリーを飛ばしました\n";
+const std::string japanese = japanese_build_before_name + missing_name + japanese_build_after_name;
+const std::string english =
+    "format.txt:1: error: junk.bmp: neither a BMP nor a PNG file\n"
+    "format.txt:2: error: " +
+    missing_name + ": cannot open the picture: " + std::strerror(ENOENT) +
+    "; the run stops here\n"
+    "tilecut: 2 of 2 entries skipped\n";
+
+tilecut_test::run_result run_in(const process_setup& setup,
+                                const std::vector<std::string>& arguments = {}) {
   temp_dir dir;
   dir.write("junk.bmp", "not a bitmap");
   dir.write("format.txt",
             "junk.bmp 0 0 8 8 a 0 1 2 3\r\n" + missing_name + " 0 0 8 8 b 0 1 2 3\r\n");
-  return tilecut_test::run_program(dir, {TILECUT_BINARY}, setup);
+  std::vector<std::string> words = {TILECUT_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return tilecut_test::run_program(dir, words, setup);
 }
 
-// UTF-8 text in another codeset by the C library's iconv, as tilecut
-// converts it; nothing when the C library cannot (a cross build's may lack
-// the conversion modules).
-std::optional<std::string> by_iconv(const std::string& utf8, const char* codeset) {
-  iconv_t converter = iconv_open(codeset, "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in = utf8;
-  std::string out(in.size() * 4, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  std::size_t src_left = in.size();
-  std::size_t dst_left = out.size();
-  const std::size_t result = iconv(converter, &src, &src_left, &dst, &dst_left);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return std::nullopt;
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
-// The two messages in EUC-JP, or in English where the C library cannot
+// The build messages in EUC-JP, or in English where the C library cannot
 // convert to it, as tilecut then falls back to English.
 std::string in_euc_jp() {
-  const auto before = by_iconv(japanese_before_name, "EUC-JP");
-  const auto after = by_iconv(japanese_after_name, "EUC-JP");
+  const auto before = tilecut_test::in_codeset(japanese_build_before_name, "EUC-JP");
+  const auto after = tilecut_test::in_codeset(japanese_build_after_name, "EUC-JP");
   if (!before || !after) return english;
   return *before + missing_name + *after;
 }
@@ -68,13 +71,28 @@ std::string in_cp932() {
 }
 
 process_setup terminal_with(std::string lc_all, std::string lc_messages, std::string lang) {
-  return {true, std::move(lc_all), std::move(lc_messages), std::move(lang)};
+  process_setup setup;
+  setup.terminal = true;
+  setup.lc_all = std::move(lc_all);
+  setup.lc_messages = std::move(lc_messages);
+  setup.lang = std::move(lang);
+  return setup;
 }
 
+process_setup pipe_with_lang(std::string lang) {
+  process_setup setup;
+  setup.lang = std::move(lang);
+  return setup;
+}
+
+// A run without arguments at a terminal writes build messages, as a run with
+// arguments does wherever its output goes.
 TEST(Terminal, LocaleChoosesTheLanguageAndEncoding) {
   struct Case {
     process_setup setup;
-    std::string expected;
+    std::string error;  // on standard error
+    std::vector<std::string> arguments = {};
+    std::string output = {};  // on standard output
   };
   const std::string ja = "ja_JP.UTF-8";
   const std::string en = "en_US.UTF-8";
@@ -93,16 +111,22 @@ TEST(Terminal, LocaleChoosesTheLanguageAndEncoding) {
       // A codeset iconv does not know, or none: English in ASCII.
       {terminal_with("", "", "ja_JP.NO-SUCH-CODESET"), english},
       {terminal_with("", "", "ja_JP"), english},
-      // Through a pipe the bytes are the same whatever the locale.
-      {{false, "", "", ja}, in_cp932()},
-      {{false, "", "", en}, in_cp932()},
+      // With arguments through a pipe, the same build messages by the locale.
+      {pipe_with_lang(ja), japanese, {"format.txt"}},
+      {pipe_with_lang(en), english, {"format.txt"}},
+      // Without arguments through a pipe the bytes are the same whatever the
+      // locale, and on standard output.
+      {pipe_with_lang(ja), "", {}, in_cp932()},
+      {pipe_with_lang(en), "", {}, in_cp932()},
   };
   for (const Case& c : cases) {
-    const auto result = run_in(c.setup);
-    EXPECT_EQ(result.status, 255);
-    EXPECT_EQ(result.output, c.expected)
-        << "terminal " << c.setup.terminal << " LC_ALL=" << c.setup.lc_all
-        << " LC_MESSAGES=" << c.setup.lc_messages << " LANG=" << c.setup.lang;
+    const auto result = run_in(c.setup, c.arguments);
+    const std::string shown = ::testing::PrintToString(c.arguments) + " terminal " +
+                              (c.setup.terminal ? "yes" : "no") + " LC_ALL=" + c.setup.lc_all +
+                              " LC_MESSAGES=" + c.setup.lc_messages + " LANG=" + c.setup.lang;
+    EXPECT_EQ(result.status, 255) << shown;
+    EXPECT_EQ(result.output, c.output) << shown;
+    EXPECT_EQ(result.error, c.error) << shown;
   }
 }
 
@@ -110,10 +134,18 @@ TEST(Terminal, MessageWithoutNameInEnglishAndJapanese) {
   temp_dir dir;  // no format.txt
   const auto japanese_run =
       tilecut_test::run_program(dir, {TILECUT_BINARY}, terminal_with("", "", "ja_JP.UTF-8"));
-  EXPECT_EQ(japanese_run.output, "format.txtが見つかりません\n");
+  EXPECT_EQ(japanese_run.status, 1);
+  EXPECT_EQ(japanese_run.output, "");
+  EXPECT_EQ(japanese_run.error,
+            std::string("tilecut: error: ジョブリスト format.txt が開けません: ") +
+                std::strerror(ENOENT) + "\n");
   const auto english_run =
       tilecut_test::run_program(dir, {TILECUT_BINARY}, terminal_with("", "", "C.UTF-8"));
-  EXPECT_EQ(english_run.output, "cannot open the job list format.txt; nothing was converted\n");
+  EXPECT_EQ(english_run.status, 1);
+  EXPECT_EQ(english_run.output, "");
+  EXPECT_EQ(english_run.error,
+            std::string("tilecut: error: cannot open the job list format.txt: ") +
+                std::strerror(ENOENT) + "\n");
 }
 
 }  // namespace

@@ -92,6 +92,40 @@ TEST(JobScanner, ScansEntriesFieldByField) {
   }
 }
 
+// The numbers a person may not have meant: more digits than 32 bits hold,
+// or a character other than whitespace right after the digits. The scan
+// itself is unchanged by them.
+TEST(JobScanner, NotesNumbersReadInSurprisingWays) {
+  struct note_case {
+    const char* text;
+    std::vector<std::string> notes;  // "TEXT too-long" or "TEXT stopped at C", in order
+    std::size_t entry_start;
+  };
+  const note_case cases[] = {
+      {"a 1 2 3 4 b 0 1 2 3", {}, 0},
+      {"\n\n  a 1 2 3 4 b 0 1 2 3", {}, 4},
+      {"a 4294967295 -4294967295 4294967296 99999999999 b 0 1 2 3",
+       {"4294967296 too-long", "99999999999 too-long"}, 0},
+      {"a 0x10 0 8 8 b 0 1 2 3", {"0x10 stopped at x"}, 0},
+      {"a 8px 0 8 8 b 0 1 2 3", {"8px stopped at p"}, 0},
+      {"a 1 2 3 4 b 0 1 2 16.0", {"16.0 stopped at ."}, 0},
+      {"a 5-3 2 3 b 0 1 2 3", {"5-3 stopped at -"}, 0},
+      {"a 1 2 3 4 b 0 1 2 44444444444x", {"44444444444x too-long", "44444444444x stopped at x"}, 0},
+  };
+  for (const note_case& c : cases) {
+    job_scanner scanner = make_job_scanner(c.text);
+    job_entry entry;
+    ASSERT_GE(scan_entry(scanner, entry), 1) << c.text;
+    std::vector<std::string> notes;
+    for (const number_note& note : scanner.notes) {
+      if (note.too_long) notes.push_back(std::string(note.text) + " too-long");
+      if (note.stopped_at != '\0') notes.push_back(std::string(note.text) + " stopped at " + note.stopped_at);
+    }
+    EXPECT_EQ(notes, c.notes) << c.text;
+    EXPECT_EQ(scanner.entry_start, c.entry_start) << c.text;
+  }
+}
+
 TEST(JobScanner, LongNamesAreKeptWhole) {
   const std::string name(5000, 'n');
   const std::vector<scanned> got = scan_all(name + " 1 2 3 4 " + name + ".fr 0 1 2 3");

@@ -42,11 +42,12 @@ void open_output(bool terminal, int& parent_end, int& child_end) {
 }
 
 [[noreturn]] void run_child(const temp_dir& dir, std::vector<char*>& argv, const launch& how,
-                            int parent_end, int child_end, int error_file) {
+                            int parent_end, int child_end, int error_file, int error_parent) {
   dup2(child_end, STDOUT_FILENO);
   dup2(error_file, STDERR_FILENO);
   close(parent_end);
   close(child_end);
+  if (error_parent >= 0) close(error_parent);
   if (chdir(dir.path().c_str()) != 0) _exit(126);
   if (how.file_size_limit > 0) {
     std::signal(SIGXFSZ, SIG_IGN);  // a failing write returns EFBIG instead
@@ -57,6 +58,7 @@ void open_output(bool terminal, int& parent_end, int& child_end) {
     set_locale_variable("LC_ALL", how.setup->lc_all);
     set_locale_variable("LC_MESSAGES", how.setup->lc_messages);
     set_locale_variable("LANG", how.setup->lang);
+    set_locale_variable("NO_COLOR", how.setup->no_color);
   }
   // By path, or, for an emulator named without one, through PATH.
   execvp(argv[0], argv.data());
@@ -74,10 +76,14 @@ run_result run_native(const temp_dir& dir, std::vector<std::string> words, const
   open_output(how.setup && how.setup->terminal, parent_end, child_end);
   std::FILE* error_file = std::tmpfile();
   if (!error_file) throw std::runtime_error("tmpfile failed");
+  int error_parent = -1;
+  int error_child = fileno(error_file);
+  if (how.setup && how.setup->error_terminal) open_output(true, error_parent, error_child);
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) run_child(dir, argv, how, parent_end, child_end, fileno(error_file));
+  if (child == 0) run_child(dir, argv, how, parent_end, child_end, error_child, error_parent);
   close(child_end);
+  if (error_parent >= 0) close(error_child);
   run_result result;
   char block[4096];
   ssize_t got = 0;
@@ -89,6 +95,12 @@ run_result run_native(const temp_dir& dir, std::vector<std::string> words, const
   int wait_status = 0;
   waitpid(child, &wait_status, 0);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  if (error_parent >= 0) {
+    while ((got = read(error_parent, block, sizeof block)) > 0) {
+      result.error.append(block, static_cast<std::size_t>(got));
+    }
+    close(error_parent);
+  }
   std::rewind(error_file);
   while ((got = static_cast<ssize_t>(std::fread(block, 1, sizeof block, error_file))) > 0) {
     result.error.append(block, static_cast<std::size_t>(got));

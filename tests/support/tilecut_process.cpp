@@ -57,7 +57,8 @@ run_result run_host_program(const temp_dir& dir, std::vector<std::string> words)
 run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {TILECUT_BINARY};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  return run_program(dir, std::move(words));
+  // LC_ALL, LC_MESSAGES and LANG unset: a run with arguments writes English.
+  return run_program(dir, std::move(words), process_setup{});
 }
 
 }  // namespace tilecut_test

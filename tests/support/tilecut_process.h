@@ -21,6 +21,10 @@ struct process_setup {
   std::string lc_all;
   std::string lc_messages;
   std::string lang;
+  // Standard error on a pseudo-terminal of its own too (raw), and NO_COLOR
+  // as the program sees it (empty: unset).
+  bool error_terminal = false;
+  std::string no_color = {};
 };
 
 // What run_program can do beyond starting a program: cap the size of the
@@ -51,7 +55,9 @@ run_result run_program(const temp_dir& dir, std::vector<std::string> words,
 // build's emulator.
 run_result run_host_program(const temp_dir& dir, std::vector<std::string> words);
 
-// Runs the built tilecut binary in the directory, with the arguments.
+// Runs the built tilecut binary in the directory, with the arguments, its
+// output to a pipe and LC_ALL, LC_MESSAGES and LANG unset (messages of a run
+// with arguments in English).
 run_result run_tilecut(const temp_dir& dir, const std::vector<std::string>& arguments = {});
 
 }  // namespace tilecut_test
