@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,32 @@ TEST_P(RealPngs, ConvertToTheTilesOfTheirPixels) {
                                          words));
   }
   EXPECT_EQ(dir.read("output.txt"), listing);
+
+  // No false warning: the whole tiles warn, on each of their three lines, of
+  // the values their four indices leave out, if any, and of nothing else.
+  bool leaves_out = false;
+  for (int y = 0; y < whole.height; ++y) {
+    for (int x = 0; x < whole.width; ++x) {
+      const int v = pixels[static_cast<std::size_t>(y * p.width + x)];
+      leaves_out = leaves_out || std::find(std::begin(whole.indices), std::end(whole.indices), v) ==
+                                     std::end(whole.indices);
+    }
+  }
+  tilecut_test::temp_dir warned;
+  warned.write(file_name, png);
+  warned.write("format.txt", job_lines(file_name, whole));
+  const auto said = tilecut_test::run_tilecut(warned, {"-Wall"});
+  EXPECT_EQ(said.status, 0);
+  std::istringstream lines(said.error);
+  int line_number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++line_number;
+    EXPECT_TRUE(line.starts_with("format.txt:" + std::to_string(line_number) + ": warning: " +
+                                 file_name + ": pixels whose value no colour index names: value ") &&
+                line.ends_with(" [-Wunmapped]"))
+        << line;
+  }
+  EXPECT_EQ(line_number, leaves_out ? 3 : 0) << said.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealPngs, testing::ValuesIn(pngs),
