@@ -299,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Each is checked whatever the others said, as in a run.
       bool skipped = tilecut::warn_fields(scanner, filled, entry);
       skipped = tilecut::warn_duplicate_output(entry, converted, output_lines) || skipped;
-      skipped = tilecut::warn_array_name(entry) || skipped;
+      skipped = tilecut::warn_array_name(entry, false) || skipped;
       if (skipped) continue;
     }
     tilecut::tile_output& output = outputs.for_name(entry.output_name);

@@ -225,12 +225,31 @@ inline constexpr message half_transparent{
     "%s: the pixel at %1 (position, alpha) is neither opaque nor transparent",
 };
 
+// A map run (--tileset): an entry named as an FR or raw tile file is skipped, and that file is not created.
+inline constexpr message names_tiles{
+    "%s \x82\xcd\x83}\x83" "b\x83v\x82\xc5\x82\xcd\x82\xc8\x82\xad\x83^\x83" "C\x83\x8b\x82\xcc\x96\xbc\x91O\x82\xc5\x82\xb7\n",
+    "%s はマップではなくタイルの名前です\n",
+    "%s names tiles, not a map: a run with --tileset writes maps to .tilemap files and arrays; entry skipped\n",
+    "%s: マップではなくタイルの名前です（--tileset の実行のマップは .tilemap ファイルか配列）",
+    "%s: names tiles, not a map (a run with --tileset writes maps to .tilemap files and arrays)",
+};
+
+// A map run: the distinct tiles the entry would add pass --max-tiles; the entry
+// is skipped whole (%1: the set's tiles, %2: the entry's new ones, %3: the capacity).
+inline constexpr message tile_set_full{
+    "%s \x82\xcc\x83^\x83" "C\x83\x8b\x82\xaa\x83^\x83" "C\x83\x8b\x83Z\x83" "b\x83g\x82\xc9\x93\xfc\x82\xe8\x82\xab\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%s のタイルがタイルセットに入りきりません\n",
+    "%s: the entry's new tiles do not fit the tile set; entry skipped\n",
+    "%s: 新しいタイル %2 個がタイルセットに入りきりません（%1 個入り、上限 %3 個）",
+    "%s: its %2 new tiles do not fit the tile set, which holds %1 of at most %3",
+};
+
 inline constexpr const message* table[] = {
     &job_list_missing,  &bitmap_missing,         &not_bmp,      &not_256_colours,
     &not_multiple_of_8, &unsupported_format,     &corrupt_data, &region_outside,
     &cannot_create,     &listing_cannot_create,  &cannot_write, &out_of_memory,
     &cannot_enter,      &name_left_out_of_header, &output_dir_cannot_create,
-    &full_colour, &colour_not_listed, &half_transparent};
+    &full_colour, &colour_not_listed, &half_transparent, &names_tiles, &tile_set_full};
 
 }  // namespace tilecut::messages
 

@@ -189,9 +189,9 @@ bool next_line(std::string_view text, std::size_t& at, std::string_view& line) {
   return true;
 }
 
-// The array name of a trimmed opening line "TYPE NAME[]={", or nothing. The
-// name holds no blank, so it is what follows the last one.
-std::optional<std::string_view> array_opening(std::string_view line) {
+// The array name of a trimmed opening line "TYPE NAME[]={", or nothing, and
+// its TYPE. The name holds no blank, so it is what follows the last one.
+std::optional<std::string_view> array_opening(std::string_view line, std::string_view* type_out = nullptr) {
   constexpr std::string_view suffix = "[]={";
   if (!line.ends_with(suffix)) return std::nullopt;
   line.remove_suffix(suffix.size());
@@ -199,6 +199,7 @@ std::optional<std::string_view> array_opening(std::string_view line) {
   if (blank == std::string_view::npos || blank + 1 == line.size()) return std::nullopt;
   const std::string_view type = trim(line.substr(0, blank));
   if (!valid_array_type(type)) return std::nullopt;
+  if (type_out) *type_out = type;
   return line.substr(blank + 1);
 }
 
@@ -240,7 +241,33 @@ bool scan_tile_line(std::string_view line, std::vector<std::uint16_t>& words) {
   return true;
 }
 
+// A line of one to sixteen bytes "0xHH,".
+bool scan_byte_line(std::string_view line, std::vector<std::uint8_t>& bytes) {
+  std::size_t count = 0;
+  while (!line.empty()) {
+    std::uint16_t value = 0;
+    if (++count > bytes_per_line || !scan_word(line, value) || value > 0xFF) return false;
+    bytes.push_back(static_cast<std::uint8_t>(value));
+  }
+  return count > 0;
+}
+
 }  // namespace
+
+std::string byte_array_lines(const std::uint8_t* bytes, std::size_t count) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(count * 6 + (count / bytes_per_line + 1) * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i % bytes_per_line == 0) text += '\t';
+    text += "0x";
+    text += hex[bytes[i] >> 4];
+    text += hex[bytes[i] & 0xF];
+    text += ", ";
+    if (i % bytes_per_line == bytes_per_line - 1 || i + 1 == count) text += listing_line_end;
+  }
+  return text;
+}
 
 bool is_listing(std::string_view text) {
   std::size_t at = 0;
@@ -283,6 +310,46 @@ bool parse_listing(std::string_view text, std::vector<tile_array>& arrays, listi
     return false;
   }
   return true;
+}
+
+bool parse_map_listing(std::string_view text, std::vector<tile_array>& tiles,
+                       std::vector<byte_array>& bytes, listing_fault& fault) {
+  tiles.clear();
+  bytes.clear();
+  enum class inside { nothing, tile_lines, byte_lines } in = inside::nothing;
+  std::size_t at = 0;
+  std::int64_t number = 0;
+  std::string_view line;
+  while (next_line(text, at, line)) {
+    ++number;
+    line = trim(line);
+    if (line.empty()) continue;
+    bool fits = true;
+    if (in == inside::nothing) {
+      if (is_preprocessor_line(line)) continue;
+      std::string_view type;
+      const std::optional<std::string_view> opened = array_opening(line, &type);
+      fits = opened.has_value();
+      if (fits && type == byte_array_type) {
+        bytes.push_back(byte_array{std::string(*opened), {}});
+        in = inside::byte_lines;
+      } else if (fits) {
+        tiles.push_back(tile_array{std::string(*opened), {}});
+        in = inside::tile_lines;
+      }
+    } else if (line == "};") {
+      in = inside::nothing;
+    } else {
+      fits = in == inside::tile_lines ? scan_tile_line(line, tiles.back().words)
+                                 : scan_byte_line(line, bytes.back().bytes);
+    }
+    if (!fits) {
+      fault.line = number;
+      return false;
+    }
+  }
+  fault.line = 0;
+  return in == inside::nothing;
 }
 
 }  // namespace tilecut

@@ -43,6 +43,19 @@ inline constexpr std::size_t tile_line_length = 1 + tile_size * 8 + 2;
 void format_tile_line_plain(const std::uint16_t* words, char* at);
 void format_tile_line(const std::uint16_t* words, char* at);
 
+// A map run's arrays of bytes (the maps, their attribute maps):
+//
+//   const unsigned char NAME[]={
+//   \t0x00, 0x01, 0x01, 0x02, ...
+//   };
+//
+// sixteen "0x%02X, " bytes after a tab to a line (the last line fewer).
+inline constexpr std::string_view byte_array_type = "const unsigned char";
+inline constexpr std::size_t bytes_per_line = 16;
+
+// The lines of the bytes, each with its line end.
+std::string byte_array_lines(const std::uint8_t* bytes, std::size_t count);
+
 // One array of a listing: its name and its words, eight a tile.
 struct tile_array {
   std::string name;
@@ -64,5 +77,17 @@ struct listing_fault {
 // lines and, between arrays, preprocessor lines are skipped. False, with the
 // fault, at the first thing that does not fit.
 bool parse_listing(std::string_view text, std::vector<tile_array>& arrays, listing_fault& fault);
+
+// One array of bytes of a map run's listing.
+struct byte_array {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Reads the arrays of a map run's listing: tile arrays as parse_listing reads
+// them, and byte arrays, "const unsigned char NAME[]={" then lines of bytes
+// ("0x" and one or two hex digits, each followed by a comma), then "};".
+bool parse_map_listing(std::string_view text, std::vector<tile_array>& tiles,
+                       std::vector<byte_array>& bytes, listing_fault& fault);
 
 }  // namespace tilecut

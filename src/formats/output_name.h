@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Which output an entry's output name names; the names are case sensitive.
@@ -18,6 +19,22 @@ inline bool is_fr_name(std::string_view name) { return name.find(".fr") != std::
 inline bool is_raw_tile_name(std::string_view name) {
   return !is_fr_name(name) && name.ends_with(".2bpp");
 }
+
+// In a map run (--tileset), a name ending in ".tilemap" names a raw map file;
+// its attribute map (--flips) is the same stem with ".attrmap".
+inline constexpr std::string_view raw_map_suffix = ".tilemap";
+inline constexpr std::string_view attribute_map_suffix = ".attrmap";
+
+inline bool is_raw_map_name(std::string_view name) { return name.ends_with(raw_map_suffix); }
+
+inline std::string attribute_map_name(std::string_view map_name) {
+  std::string name(map_name.substr(0, map_name.size() - raw_map_suffix.size()));
+  name += attribute_map_suffix;
+  return name;
+}
+
+// An array map's attribute map in the listing: NAME_attr.
+inline constexpr std::string_view attribute_array_suffix = "_attr";
 
 inline output_kind output_kind_of(std::string_view name) {
   if (is_fr_name(name)) return output_kind::fr_file;

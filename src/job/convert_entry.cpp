@@ -42,7 +42,7 @@ entry_result reject_outside(const tile_region& region, const pixel_rows& rows,
 }  // namespace
 
 entry_result convert_entry(const bitmap_image& image, const job_entry& entry, tile_output& output,
-                           std::size_t memory_limit, const colour_list* palette) {
+                           std::size_t memory_limit, const colour_list* palette, bool map_run) {
   const std::string_view name = entry.bitmap_name;
   picture_source picture;
   if (open_picture(image.view(), name, memory_limit, palette != nullptr, picture) != 0) {
@@ -71,7 +71,7 @@ entry_result convert_entry(const bitmap_image& image, const job_entry& entry, ti
     region.x = 0;
     region.y = 0;
   }
-  if (build_messages_on() && warn_tiles(entry, *rows, region, entry.x - region.x, entry.y - region.y)) {
+  if (build_messages_on() && warn_tiles(entry, *rows, region, entry.x - region.x, entry.y - region.y, map_run)) {
     return entry_result::rejected;
   }
   entry_tiles tiles{*rows, region, colours_of(entry), {}};

@@ -22,6 +22,6 @@ enum class entry_result { converted, rejected };
 // --palette) every walked pixel's value is the position of its colour there.
 entry_result convert_entry(const bitmap_image& image, const job_entry& entry, tile_output& output,
                            std::size_t memory_limit = default_memory_limit,
-                           const colour_list* palette = nullptr);
+                           const colour_list* palette = nullptr, bool map_run = false);
 
 }  // namespace tilecut

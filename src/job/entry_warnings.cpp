@@ -43,6 +43,11 @@ std::string field_value(const job_entry& entry, int field) {
   }
 }
 
+bool names_array(std::string_view output_name, bool map_run) {
+  return output_kind_of(output_name) == output_kind::array &&
+         !(map_run && is_raw_map_name(output_name));
+}
+
 }  // namespace
 
 bool warn_fields(const job_scanner& scanner, int filled, const job_entry& entry) {
@@ -85,19 +90,19 @@ bool warn_duplicate_output(const job_entry& entry, long line, std::map<std::stri
               {std::to_string(earlier->second)});
 }
 
-bool warn_array_name(const job_entry& entry) {
-  if (output_kind_of(entry.output_name) != output_kind::array || declarable_name(entry.output_name)) {
+bool warn_array_name(const job_entry& entry, bool map_run) {
+  if (!names_array(entry.output_name, map_run) || declarable_name(entry.output_name)) {
     return false;
   }
   return warn(warning::name, build_messages::bad_name, entry.output_name);
 }
 
 bool warn_tiles(const job_entry& entry, const pixel_rows& rows, const tile_region& region,
-                std::int32_t picture_x, std::int32_t picture_y) {
+                std::int32_t picture_x, std::int32_t picture_y, bool map_run) {
   const std::int64_t across = tiles_across(region);
   const std::int64_t down = tiles_down(region);
   if (across == 0 || down == 0) {
-    if (output_kind_of(entry.output_name) != output_kind::array) return false;
+    if (!names_array(entry.output_name, map_run)) return false;
     return warn(warning::empty, build_messages::empty, entry.output_name);
   }
   bool error = false;

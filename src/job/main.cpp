@@ -88,6 +88,31 @@ void add_options(CLI::App& app, tilecut::run_options& options, std::string& pale
         options.palette = std::move(list);
         return std::string();
       });
+  CLI::Option* tileset =
+      app.add_option("--tileset", options.tileset,
+                     "A map run: each distinct tile once to SET (a .2bpp file, or an array in the "
+                     "listing), and for each entry a map: a .tilemap file or an array")
+          ->option_text("SET")
+          ->check([](const std::string& name) {
+            if (name.empty()) return std::string("must not be empty");
+            if (name.find(".fr") != std::string::npos) {
+              return std::string("names an FR tile file; a set is a .2bpp file or an array");
+            }
+            return std::string();
+          });
+  app.add_option("--base", options.base, "With --tileset: the number of the set's first tile (0-255)")
+      ->option_text("N")
+      ->check(CLI::Range(0, 255))
+      ->needs(tileset);
+  app.add_option("--max-tiles", options.max_tiles,
+                 "With --tileset: the most tiles the set may hold (1-256); an entry that would "
+                 "pass it is skipped")
+      ->option_text("N")
+      ->check(CLI::Range(1, 256))
+      ->needs(tileset);
+  app.add_flag("--flips", options.flips,
+               "With --tileset: a flipped tile repeats the set's; each map gets an attribute map")
+      ->needs(tileset);
   app.add_option("--header", options.header,
                  "After the run, write FILE: a C header declaring the listing's arrays")
       ->option_text("FILE")

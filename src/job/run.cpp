@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "job/entry_warnings.h"
 #include "job/job_scanner.h"
 #include "platform/files.h"
+#include "tiles/map_output.h"
 #include "tiles/tile_output.h"
 
 namespace tilecut {
@@ -41,6 +43,7 @@ struct run_places {
   named_file header;
   named_file listing;
   named_file output_dir;
+  named_file tileset;
 };
 
 // Makes every name of the command line absolute; prints the message of the
@@ -57,6 +60,7 @@ bool resolve_places(const run_options& options, run_places& places) {
       {options.output_dir, places.output_dir, messages::output_dir_cannot_create},
       {options.depfile, places.depfile, messages::cannot_write},
       {options.header, places.header, messages::cannot_write},
+      {options.tileset, places.tileset, messages::cannot_write},
   };
   for (const place& p : command_line_files) {
     if (!from_start(p.name, p.file)) {
@@ -123,6 +127,7 @@ int run_entries(std::string_view job_list, std::string_view job_list_name,
                 const run_options& options, run_outputs& outputs, run_files& files,
                 entry_counts& counts) {
   int status = status_converted;
+  const bool map_run = !options.tileset.empty();
   job_scanner scanner = make_job_scanner(job_list);
   line_counter lines{scanner.text};
   job_entry entry;
@@ -148,7 +153,7 @@ int run_entries(std::string_view job_list, std::string_view job_list_name,
       status = status_failed;
       continue;
     }
-    skip = warn_array_name(entry) || skip;
+    skip = warn_array_name(entry, map_run) || skip;
     tile_output& output = outputs.for_name(entry.output_name);
     if (!output.begin_entry(entry.output_name)) {
       ++counts.skipped;
@@ -179,7 +184,8 @@ int run_entries(std::string_view job_list, std::string_view job_list_name,
     const colour_list* palette = options.palette ? &*options.palette : nullptr;
     const bool converted =
         loaded != load_status::no_memory &&
-        convert_entry(image, entry, output, default_memory_limit, palette) == entry_result::converted;
+        convert_entry(image, entry, output, default_memory_limit, palette, map_run) ==
+            entry_result::converted;
     if (!converted) {
       status = status_failed;
       ++counts.skipped;
@@ -234,7 +240,13 @@ int run(const run_options& options) {
     return status_failed;
   }
 
-  const output_context context = context_of(options, places, files.targets);
+  output_context context = context_of(options, places, files.targets);
+  std::optional<map_run> map;
+  if (!options.tileset.empty()) {
+    map.emplace(map_settings{places.tileset.name, places.tileset.path, options.base,
+                             static_cast<std::size_t>(options.max_tiles), options.flips});
+    context.map = &*map;
+  }
   run_outputs outputs(context);
   const bool began = outputs.begin_run();
   entry_counts counts;

@@ -28,6 +28,12 @@ struct run_options {
   std::string output_dir;  // --output-dir: where the listing and tile files go; empty for the directory
   std::optional<colour_list> palette;  // --palette: match every pixel by colour
   bool keep_going = false;             // -k: a picture that cannot be opened skips its entry
+  // --tileset: a map run, writing each distinct tile once to SET and a map
+  // for each entry; empty for none. --base, --max-tiles and --flips go with it.
+  std::string tileset;
+  int base = 0;
+  int max_tiles = 256;
+  bool flips = false;
 
   // The run without arguments, standard output not a terminal, writes its
   // messages as it always has: Shift_JIS on standard output, no warnings.

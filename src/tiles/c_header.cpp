@@ -213,10 +213,13 @@ std::string c_header_text(std::string_view guard, std::string_view array_type,
   line({"#endif"});
   line({});
   for (const listed_array& array : arrays) {
-    line({"extern ", array_type, " ", array.name, "[];"});
-    line({"#define ", array.name, tiles_suffix, " ", std::to_string(array.tiles)});
-    line({"#define ", array.name, columns_suffix, " ", std::to_string(array.columns)});
-    line({"#define ", array.name, rows_suffix, " ", std::to_string(array.rows)});
+    const bool of_tiles = array.kind == array_kind::tiles || array.kind == array_kind::tile_set;
+    line({"extern ", of_tiles ? array_type : byte_array_type, " ", array.name, "[];"});
+    if (of_tiles) line({"#define ", array.name, tiles_suffix, " ", std::to_string(array.tiles)});
+    if (array.kind == array_kind::tiles || array.kind == array_kind::map) {
+      line({"#define ", array.name, columns_suffix, " ", std::to_string(array.columns)});
+      line({"#define ", array.name, rows_suffix, " ", std::to_string(array.rows)});
+    }
   }
   line({});
   line({"#ifdef __cplusplus"});

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "common/messages.h"
+#include "formats/output_name.h"
 #include "platform/files.h"
 #include "tiles/c_header.h"
+#include "tiles/map_output.h"
 
 namespace tilecut {
 namespace {
@@ -79,6 +81,15 @@ void write_array_close(listing& out) {
   flush_if_full(out);
 }
 
+void write_byte_array(listing& out, std::string_view array_name, const std::vector<std::uint8_t>& bytes,
+                      array_kind kind) {
+  out.arrays.push_back({std::string(array_name), 0, 0, 0, kind});
+  append(out, array_opening_line(byte_array_type, array_name));
+  append(out, byte_array_lines(bytes.data(), bytes.size()));
+  append(out, array_closing_line);
+  flush_if_full(out);
+}
+
 void listing_sink::put_tiles(const std::uint16_t* words, std::size_t tile_count) {
   if (!out_.arrays.empty()) out_.arrays.back().tiles += static_cast<std::int64_t>(tile_count);
   std::vector<char>& buffer = out_.buffer;
@@ -113,7 +124,39 @@ bool listing_output::begin_run() {
   return true;
 }
 
+bool listing_output::write_map_entry(std::string_view output_name, const entry_tiles& tiles) {
+  entry_map map;
+  if (!map_entry(*context_.map, tiles, output_name, map)) return false;
+  write_byte_array(listing_, output_name, map.numbers, array_kind::map);
+  listed_array& array = listing_.arrays.back();
+  array.columns = tiles_across(tiles.region);
+  array.rows = tiles_down(tiles.region);
+  if (context_.map->settings.flips) {
+    std::string attributes(output_name);
+    attributes += attribute_array_suffix;
+    write_byte_array(listing_, attributes, map.attributes, array_kind::map_attributes);
+  }
+  return !listing_.failed;
+}
+
+// The set after the maps, as an array of TYPE.
+void listing_output::write_tile_set() {
+  const map_settings& settings = context_.map->settings;
+  write_array_open(listing_, settings.set_name);
+  listing_.arrays.back().kind = array_kind::tile_set;
+  listing_sink sink(listing_);
+  for (const stored_tile& tile : context_.map->set.tiles()) {
+    std::uint16_t words[tile_size];
+    for (std::size_t row = 0; row < tile_size; ++row) {
+      words[row] = static_cast<std::uint16_t>(tile[2 * row] | tile[2 * row + 1] << 8);
+    }
+    sink.put_tiles(words, 1);
+  }
+  write_array_close(listing_);
+}
+
 bool listing_output::write_entry(std::string_view output_name, const entry_tiles& tiles) {
+  if (context_.map) return write_map_entry(output_name, tiles);
   write_array_open(listing_, output_name);
   listed_array& array = listing_.arrays.back();
   array.columns = tiles_across(tiles.region);
@@ -125,6 +168,7 @@ bool listing_output::write_entry(std::string_view output_name, const entry_tiles
 }
 
 bool listing_output::end_run() {
+  if (context_.map && !is_raw_tile_name(context_.map->settings.set_name)) write_tile_set();
   bool written = close_listing(listing_) == 0;
   // The header goes with every run that read the job list, also one whose
   // listing could not be created or that stopped early.

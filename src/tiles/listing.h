@@ -13,12 +13,21 @@
 
 namespace tilecut {
 
+// What an array of the listing holds, which says how the header declares it.
+enum class array_kind {
+  tiles,           // an entry's tiles: TYPE, NAME_TILES, NAME_COLUMNS, NAME_ROWS
+  tile_set,        // a map run's set: TYPE, NAME_TILES
+  map,             // a map: bytes, NAME_COLUMNS, NAME_ROWS
+  map_attributes,  // its attribute map: bytes
+};
+
 // One array definition the listing received, for the header that declares it.
 struct listed_array {
   std::string name;
   std::int64_t tiles = 0;
   std::int64_t columns = 0;  // tiles across and down
   std::int64_t rows = 0;
+  array_kind kind = array_kind::tiles;
 };
 
 // An output text file written in large blocks: the array listing. Lines end
@@ -52,6 +61,11 @@ int close_listing(listing& out);
 void write_array_open(listing& out, std::string_view array_name);
 void write_array_close(listing& out);
 
+// A whole array of bytes, "const unsigned char NAME[]={" to "};", recorded
+// in `arrays` as `kind`.
+void write_byte_array(listing& out, std::string_view array_name, const std::vector<std::uint8_t>& bytes,
+                      array_kind kind);
+
 // Sends the encoder's words to the listing, one line per tile, counting them
 // as tiles of the array last opened.
 class listing_sink final : public tile_sink {
@@ -75,6 +89,9 @@ class listing_output final : public tile_output {
   const std::vector<listed_array>& arrays() const { return listing_.arrays; }
 
  private:
+  bool write_map_entry(std::string_view output_name, const entry_tiles& tiles);
+  void write_tile_set();
+
   const output_context& context_;
   listing listing_;
 };

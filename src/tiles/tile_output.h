@@ -18,6 +18,8 @@
 
 namespace tilecut {
 
+struct map_run;
+
 // The tiles of one entry that passed its checks.
 struct entry_tiles {
   const pixel_rows& rows;
@@ -43,6 +45,7 @@ struct output_context {
   std::string entry_file_target_directory;
   std::size_t memory_limit = std::size_t{1} << 30;
   name_list* targets = nullptr;  // the dependency file's targets; null for none
+  map_run* map = nullptr;        // --tileset: the run's set and settings; null for none
 };
 
 // One kind of output: the listing (with its header), FR tile files, raw tile
