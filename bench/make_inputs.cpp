@@ -6,8 +6,11 @@
 // ImageMagick use by default), deflated at level 6 into 64 KiB IDAT chunks.
 //
 //   make_inputs FILE WIDTH HEIGHT SEED LEVELS
+//   make_inputs FILE WIDTH HEIGHT SEED tTILES
 //
-// Pixels are uniform in 0 .. LEVELS-1.
+// Pixels are uniform in 0 .. LEVELS-1; with tTILES (t256, say) the picture is
+// made of TILES distinct random 8 x 8 tiles of 4 values, each placed at random
+// (WIDTH and HEIGHT multiples of 8), as a background for map runs.
 
 #include <libdeflate.h>
 
@@ -194,6 +197,26 @@ std::vector<std::uint8_t> bitmap_file(const std::vector<std::uint8_t>& stored,
   return out;
 }
 
+// The same rows from `tile_count` random tiles placed at random.
+std::vector<std::uint8_t> stored_tiled_rows(std::uint32_t width, std::uint32_t height,
+                                            std::uint64_t state, std::uint32_t tile_count) {
+  std::vector<std::uint8_t> tiles(std::size_t{tile_count} * 64);
+  for (std::uint8_t& v : tiles) v = static_cast<std::uint8_t>(next_random(state) % 4);
+  const std::uint32_t stride = (width + 3) / 4 * 4;
+  std::vector<std::uint8_t> out(std::size_t{stride} * height, 0);
+  for (std::uint32_t ty = 0; ty < height / 8; ++ty) {
+    for (std::uint32_t tx = 0; tx < width / 8; ++tx) {
+      const std::size_t t = next_random(state) % tile_count;
+      for (std::uint32_t y = 0; y < 8; ++y) {
+        for (std::uint32_t x = 0; x < 8; ++x) {
+          out[std::size_t{ty * 8 + y} * stride + tx * 8 + x] = tiles[t * 64 + y * 8 + x];
+        }
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,12 +227,15 @@ int main(int argc, char** argv) {
   const auto width = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
   const auto height = static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10));
   std::uint64_t state = std::strtoull(argv[4], nullptr, 10);
-  const auto levels = static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10));
-  if (width == 0 || height == 0 || levels == 0 || levels > 256) {
+  const bool tiled = argv[5][0] == 't';
+  const auto levels = static_cast<std::uint32_t>(std::strtoul(argv[5] + (tiled ? 1 : 0), nullptr, 10));
+  if (width == 0 || height == 0 || levels == 0 || levels > 256 ||
+      (tiled && (width % 8 != 0 || height % 8 != 0))) {
     std::fprintf(stderr, "make_inputs: bad size or levels\n");
     return 2;
   }
-  const std::vector<std::uint8_t> stored = stored_rows(width, height, state, levels);
+  const std::vector<std::uint8_t> stored =
+      tiled ? stored_tiled_rows(width, height, state, levels) : stored_rows(width, height, state, levels);
   const std::string_view name = argv[1];
   const bool png = name.size() >= 4 && name.substr(name.size() - 4) == ".png";
   const std::vector<std::uint8_t> out =

@@ -84,7 +84,7 @@ many_entries 10000 >"$work/many10000/format.txt"
 # Every timed run writes new files: ext4 starts writeback, and may wait for it,
 # when a file that held data is truncated and rewritten, which would time the
 # disk rather than the program.
-fresh="sh -c 'rm -f -- *.fr output.txt floor.out'"
+fresh="sh -c 'rm -f -- *.fr *.2bpp *.tilemap *.attrmap output.txt floor.out'"
 
 # time_commands DIR RUNS COMMAND... -> one line per command: median wall and
 # mean user + system CPU (seconds), then the median of the rounds' ratios of
@@ -164,6 +164,24 @@ for mode in text binary png_text png_binary; do
       printf "           libspng decoding instead: wall %6.2f ms  ratio to the floor %.2f (median of the rounds: %.2f)\n",
         t * 1000, t / f, r }'
   fi
+done
+
+# A background of 256 distinct tiles at random places: a map run (with and
+# without --flips) against the same sheet into a .2bpp, which encodes the
+# same tiles and writes them all.
+mkdir -p "$work/maps"
+"$make_inputs" "$work/maps/bg.bmp" 4096 4096 3 t256
+printf 'bg.bmp 0 0 4096 4096 bg.2bpp 0 1 2 3\n' >"$work/maps/tiles.txt"
+printf 'bg.bmp 0 0 4096 4096 bg.tilemap 0 1 2 3\n' >"$work/maps/map.txt"
+for flips in "" --flips; do
+  {
+    read -r t tc
+    read -r f fc
+    read -r ratio
+  } < <(time_commands "$work/maps" "$runs" "$tilecut map.txt --tileset set.2bpp $flips" "$tilecut tiles.txt")
+  awk -v name="map run${flips:+ $flips}" -v t="$t" -v f="$f" -v r="$ratio" 'BEGIN {
+    printf "%-18s wall %6.2f ms  .2bpp of the same sheet %6.2f ms  ratio %.2f (median of the rounds: %.2f)\n",
+      name, t * 1000, f * 1000, t / f, r }'
 done
 
 for n in 100 10000; do

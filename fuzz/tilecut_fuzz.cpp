@@ -30,6 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@
 #include "platform/files.h"
 #include "tiles/c_header.h"
 #include "tiles/listing.h"
+#include "tiles/map_output.h"
 #include "tiles/tile_encoder.h"
 #include "tiles/tile_output.h"
 
@@ -66,13 +68,14 @@ constexpr std::uint64_t pixel_budget = std::uint64_t{16} << 20;
 
 constexpr std::size_t fixed_header_size = 17;
 
-// A directory whose output files (the listing, out.fr, out.2bpp) are links
+// A directory whose output files (the listing, out.fr, out.2bpp, and a map
+// run's out.tilemap, out.attrmap and set.2bpp) are links
 // to a device, so that a run's outputs write nowhere. Where links cannot be
 // made (Windows), they are plain files.
 std::string device_directory(const std::filesystem::path& directory, const char* device) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
-  for (const char* name : {"output.txt", "out.fr", "out.2bpp"}) {
+  for (const char* name : {"output.txt", "out.fr", "out.2bpp", "out.tilemap", "out.attrmap", "set.2bpp"}) {
     std::filesystem::remove(directory / name, error);
     std::filesystem::create_symlink(device, directory / name, error);
   }
@@ -100,7 +103,10 @@ const output_devices& devices_once() {
   return *devices;
 }
 
-std::string_view link_name(std::string_view output_name) {
+std::string_view link_name(std::string_view output_name, bool map_run) {
+  if (map_run && !tilecut::is_fr_name(output_name) && tilecut::is_raw_map_name(output_name)) {
+    return "out.tilemap";
+  }
   switch (tilecut::output_kind_of(output_name)) {
     case tilecut::output_kind::fr_file:
       return "out.fr";
@@ -254,6 +260,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   context.memory_limit = fuzz_memory_limit;
   context.listing_path = tilecut::platform::join_names(directory_for(data[0]), "output.txt");
   context.entry_file_directory = directory_for(data[0]);
+  // The last byte's bit 0x02: a map run, with flips (0x04), a raw set (0x08),
+  // the byte itself as --base and its high half choosing --max-tiles.
+  const std::uint8_t last = data[size - 1];
+  std::optional<tilecut::map_run> map;
+  if ((last & 0x02u) != 0) {
+    const bool raw_set = (last & 0x08u) != 0;
+    map.emplace(tilecut::map_settings{
+        raw_set ? "set.2bpp" : "set", tilecut::platform::join_names(directory_for(data[0]), "set.2bpp"),
+        last, 1 + static_cast<std::size_t>(last >> 4u) * 17u, (last & 0x04u) != 0});
+    context.map = &*map;
+  }
   tilecut::run_outputs outputs(context);
   if (!outputs.begin_run()) invariant_broken("the listing cannot be created");
 
@@ -299,17 +316,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // Each is checked whatever the others said, as in a run.
       bool skipped = tilecut::warn_fields(scanner, filled, entry);
       skipped = tilecut::warn_duplicate_output(entry, converted, output_lines) || skipped;
-      skipped = tilecut::warn_array_name(entry, false) || skipped;
+      skipped = tilecut::warn_array_name(entry, map.has_value()) || skipped;
       if (skipped) continue;
     }
     tilecut::tile_output& output = outputs.for_name(entry.output_name);
     // Every FR or raw tile file is opened by its link's name, so that no name
     // from the input reaches the file system.
-    if (!output.begin_entry(link_name(entry.output_name))) continue;
+    if (!output.begin_entry(link_name(entry.output_name, map.has_value()))) continue;
     const tilecut::colour_list* palette = (data[0] & 0x40u) != 0 ? &fuzz_palette() : nullptr;
     const bool written =
-        tilecut::convert_entry(image, entry, output, fuzz_memory_limit, palette) ==
+        tilecut::convert_entry(image, entry, output, fuzz_memory_limit, palette, map.has_value()) ==
         tilecut::entry_result::converted;
+    if (map && map->set.size() > map->settings.max_tiles) invariant_broken("the set outgrew --max-tiles");
     if (written) spent += encode_cost(entry);
     output.end_entry(!written);
   }

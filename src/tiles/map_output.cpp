@@ -11,67 +11,83 @@
 namespace tilecut {
 namespace {
 
-// The encoder's tiles, as stored, in walk order.
-class stored_tiles_sink final : public tile_sink {
+// Looks each row of tiles up as the encoder fills it in place, so that no
+// buffer of the whole region's tiles is needed. The entry's new tiles gather
+// apart and join the set only when they all fit, so that an entry that does
+// not fit adds nothing.
+class lookup_sink final : public tile_sink {
  public:
-  explicit stored_tiles_sink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  lookup_sink(const map_run& run, entry_map& map, std::size_t tile_count)
+      : run_(run), map_(map), added_(run.settings.flips, tile_count) {
+    map_.numbers.reserve(tile_count);
+    map_.attributes.reserve(tile_count);
+  }
+
   void put_tiles(const std::uint16_t* words, std::size_t tile_count) override {
     std::uint8_t* out = place_tiles(tile_count);
     for (std::size_t i = 0; i < tile_count * tile_size; ++i) store_word(out + 2 * i, words[i]);
   }
+
   std::uint8_t* place_tiles(std::size_t tile_count) override {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + tile_count * tile_bytes);
-    return bytes_.data() + at;
+    look_up_row();
+    row_.resize(tile_count * tile_bytes);
+    return row_.data();
+  }
+
+  // Looks up the last row; the set's new tiles, in first-seen order.
+  const tile_set& finish() {
+    look_up_row();
+    return added_;
   }
 
  private:
-  std::vector<std::uint8_t>& bytes_;
+  void look_up_row() {
+    const tile_set& set = run_.set;
+    for (std::size_t at = 0; at < row_.size(); at += tile_bytes) {
+      std::copy_n(row_.data() + at, tile_bytes, tile_.begin());
+      std::optional<tile_match> match = set.find(tile_);
+      std::size_t number = 0;
+      if (match) {
+        number = match->number;
+      } else {
+        match = added_.find(tile_);
+        if (!match) {
+          added_.add(tile_);
+          match = tile_match{static_cast<std::uint32_t>(added_.size() - 1), 0};
+        }
+        number = set.size() + match->number;
+      }
+      map_.numbers.push_back(static_cast<std::uint8_t>((static_cast<std::size_t>(run_.settings.base) + number) & 0xFFu));
+      map_.attributes.push_back(match->attributes);
+    }
+    row_.clear();
+  }
+
+  const map_run& run_;
+  entry_map& map_;
+  tile_set added_;
+  std::vector<std::uint8_t> row_;
+  stored_tile tile_{};
 };
 
 }  // namespace
 
 bool map_entry(map_run& run, const entry_tiles& tiles, std::string_view name, entry_map& map) {
-  std::vector<std::uint8_t> bytes;
-  stored_tiles_sink sink(bytes);
+  map.numbers.clear();
+  map.attributes.clear();
+  const auto count = static_cast<std::size_t>(tiles_across(tiles.region) * tiles_down(tiles.region));
+  lookup_sink sink(run, map, count);
   encode_tiles(tiles.rows, tiles.region, tiles.colours, sink);
-  const std::size_t count = bytes.size() / tile_bytes;
-  map.numbers.assign(count, 0);
-  map.attributes.assign(count, 0);
-
-  // The entry's new tiles gather apart and join the set only when they all
-  // fit, so that an entry that does not fit adds nothing.
-  tile_set& set = run.set;
-  tile_set added(run.settings.flips, count);
-  std::vector<std::uint32_t> numbers(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    stored_tile tile;
-    std::copy_n(bytes.data() + i * tile_bytes, tile_bytes, tile.begin());
-    std::optional<tile_match> match = set.find(tile);
-    std::uint32_t number = 0;
-    if (match) {
-      number = match->number;
-    } else {
-      match = added.find(tile);
-      if (!match) {
-        added.add(tile);
-        match = tile_match{static_cast<std::uint16_t>(added.size() - 1), 0};
-      }
-      number = static_cast<std::uint32_t>(set.size() + match->number);
-    }
-    numbers[i] = number;
-    map.attributes[i] = match->attributes;
-  }
-  if (set.size() + added.size() > run.settings.max_tiles) {
+  const tile_set& added = sink.finish();
+  if (run.set.size() + added.size() > run.settings.max_tiles) {
     report(messages::tile_set_full, name,
-           {std::to_string(set.size()), std::to_string(added.size()),
+           {std::to_string(run.set.size()), std::to_string(added.size()),
             std::to_string(run.settings.max_tiles)});
+    map.numbers.clear();
+    map.attributes.clear();
     return false;
   }
-  for (const stored_tile& tile : added.tiles()) set.add(tile);
-  for (std::size_t i = 0; i < count; ++i) {
-    map.numbers[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(run.settings.base) + numbers[i]) & 0xFFu);
-  }
+  for (const stored_tile& tile : added.tiles()) run.set.add(tile);
   return true;
 }
 

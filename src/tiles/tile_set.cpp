@@ -20,9 +20,10 @@ std::size_t first_slot(const stored_tile& tile, std::size_t slot_mask) {
   return static_cast<std::size_t>(mixed >> 32) & slot_mask;
 }
 
-std::size_t slots_for(std::size_t capacity) {
-  std::size_t slots = 16;
-  while (slots < 8 * capacity) slots *= 2;
+// Room for four forms of each tile with the table at most half full.
+std::size_t slots_for(std::size_t tiles) {
+  std::size_t slots = 64;
+  while (slots < 8 * tiles) slots *= 2;
   return slots;
 }
 
@@ -40,21 +41,20 @@ stored_tile flipped(const stored_tile& tile, std::uint8_t flips) {
   return out;
 }
 
+// The table starts small and doubles as tiles come: an entry's own new tiles
+// may be few or a quarter million.
 tile_set::tile_set(bool flips, std::size_t capacity)
-    : flips_(flips), capacity_(capacity), slot_mask_(slots_for(capacity) - 1),
-      slots_(slots_for(capacity)) {
-  tiles_.reserve(capacity);
-}
+    : flips_(flips), capacity_(capacity), slot_mask_(slots_for(0) - 1), slots_(slots_for(0)) {}
 
 std::optional<tile_match> tile_set::find(const stored_tile& tile) const {
   for (std::size_t at = first_slot(tile, slot_mask_);; at = (at + 1) & slot_mask_) {
     const slot& s = slots_[at];
     if (s.number < 0) return std::nullopt;
-    if (s.key == tile) return tile_match{static_cast<std::uint16_t>(s.number), s.attributes};
+    if (s.key == tile) return tile_match{static_cast<std::uint32_t>(s.number), s.attributes};
   }
 }
 
-void tile_set::insert(const stored_tile& key, std::uint16_t number, std::uint8_t attributes) {
+void tile_set::insert(const stored_tile& key, std::uint32_t number, std::uint8_t attributes) {
   std::size_t at = first_slot(key, slot_mask_);
   while (slots_[at].number >= 0) {
     // A form already there (a tile symmetric across or down) keeps its first
@@ -62,13 +62,23 @@ void tile_set::insert(const stored_tile& key, std::uint16_t number, std::uint8_t
     if (slots_[at].key == key) return;
     at = (at + 1) & slot_mask_;
   }
-  slots_[at] = slot{key, std::int32_t{number}, attributes};
+  slots_[at] = slot{key, static_cast<std::int32_t>(number), attributes};
 }
 
 bool tile_set::add(const stored_tile& tile) {
   if (tiles_.size() >= capacity_) return false;
-  const auto number = static_cast<std::uint16_t>(tiles_.size());
+  if (8 * (tiles_.size() + 1) > slots_.size()) {
+    slots_.assign(slots_for(2 * (tiles_.size() + 1)), slot{});
+    slot_mask_ = slots_.size() - 1;
+    for (std::size_t n = 0; n < tiles_.size(); ++n) insert_forms(tiles_[n], static_cast<std::uint32_t>(n));
+  }
+  const auto number = static_cast<std::uint32_t>(tiles_.size());
   tiles_.push_back(tile);
+  insert_forms(tile, number);
+  return true;
+}
+
+void tile_set::insert_forms(const stored_tile& tile, std::uint32_t number) {
   insert(tile, number, 0);
   if (flips_) {
     // A tile flipped across is found as the set tile with the X bit: the set
@@ -77,7 +87,6 @@ bool tile_set::add(const stored_tile& tile) {
       insert(flipped(tile, flips), number, flips);
     }
   }
-  return true;
 }
 
 }  // namespace tilecut

@@ -23,7 +23,7 @@ inline constexpr std::uint8_t y_flip_bit = 0x40;
 stored_tile flipped(const stored_tile& tile, std::uint8_t flips);
 
 struct tile_match {
-  std::uint16_t number = 0;      // the set tile's place, from 0
+  std::uint32_t number = 0;      // the set tile's place, from 0
   std::uint8_t attributes = 0;  // x_flip_bit and y_flip_bit
 };
 
@@ -51,11 +51,12 @@ class tile_set {
     std::int32_t number = -1;  // -1: empty
     std::uint8_t attributes = 0;
   };
-  void insert(const stored_tile& key, std::uint16_t number, std::uint8_t attributes);
+  void insert(const stored_tile& key, std::uint32_t number, std::uint8_t attributes);
+  void insert_forms(const stored_tile& tile, std::uint32_t number);
 
   bool flips_;
   std::size_t capacity_;
-  std::size_t slot_mask_;  // slots - 1: four forms a tile, at most half full
+  std::size_t slot_mask_;  // slots - 1
   std::vector<stored_tile> tiles_;
   std::vector<slot> slots_;
 };
