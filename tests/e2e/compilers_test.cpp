@@ -242,4 +242,165 @@ TEST(PlainListing, StillCompilesWithGccAsC) {
   EXPECT_EQ(run_in(dir, {gcc, "-std=c99", "-Wall", "-Wextra", "-Werror", "-c", "listing.c"}), 0);
 }
 
+// A map run's listing: array maps with their attribute maps, then the set,
+// over a background of three tiles placed flipped at random, values 0 to 3.
+constexpr int background_width = 32;
+constexpr int background_height = 16;
+constexpr int background_base = 5;
+
+std::vector<std::uint8_t> background() {
+  std::mt19937 random(9);
+  std::vector<std::uint8_t> tiles(3 * 64);
+  for (std::uint8_t& v : tiles) v = static_cast<std::uint8_t>(random() % 4);
+  std::vector<std::uint8_t> pixels(background_width * background_height);
+  for (int ty = 0; ty < background_height / 8; ++ty) {
+    for (int tx = 0; tx < background_width / 8; ++tx) {
+      const std::size_t t = random() % 3;
+      const bool across = random() % 2, down = random() % 2;
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+          pixels[static_cast<std::size_t>((ty * 8 + y) * background_width + tx * 8 + x)] =
+              tiles[t * 64 + static_cast<std::size_t>((down ? 7 - y : y) * 8 + (across ? 7 - x : x))];
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+struct map_region {
+  const char* name;
+  int x, y, width, height;
+};
+constexpr map_region map_regions[] = {{"level", 0, 0, 32, 16}, {"part", 8, 0, 16, 16}};
+
+void convert_map_run(const tilecut_test::temp_dir& dir) {
+  tilecut_test::bmp_layout layout;
+  layout.width = background_width;
+  layout.height = background_height;
+  layout.pixels = background();
+  dir.write("sheet.bmp", tilecut_test::build_bmp(layout));
+  std::ostringstream list;
+  for (const map_region& r : map_regions) {
+    list << "sheet.bmp " << r.x << ' ' << r.y << ' ' << r.width << ' ' << r.height << ' ' << r.name
+         << " 0 1 2 3\r\n";
+  }
+  dir.write("format.txt", list.str());
+  ASSERT_EQ(tilecut_test::run_program(
+                dir, {TILECUT_BINARY, "--tileset", "bg_tiles", "--flips", "--base",
+                      std::to_string(background_base), "--array-type", "const unsigned short",
+                      "--header", "tiles.h"})
+                .status,
+            0);
+  dir.write("listing.c", *dir.read("output.txt"));
+  const std::string with_header = "#include \"tiles.h\"\n#include \"output.txt\"\n";
+  dir.write("with_header.c", with_header);
+  dir.write("with_header.cpp", with_header);
+}
+
+class MapCompiler : public testing::TestWithParam<compiler_case> {};
+
+TEST_P(MapCompiler, TakesTheMapRunsListingAndHeaderWithWarningsAsErrors) {
+  if (!tilecut_test::can_run_host_programs)
+    GTEST_SKIP() << "no compilers of the build machine here";
+  const compiler_case& c = GetParam();
+  const std::string program = find_program(c.program);
+  if (program.empty()) GTEST_SKIP() << c.program << " is not installed";
+  tilecut_test::temp_dir dir;
+  convert_map_run(dir);
+  std::vector<std::string> flags = strict;
+  flags.insert(flags.begin(), c.standard);
+  switch (c.language) {
+    case compiler_case::c:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::cxx:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::sdcc:
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "listing.c"}), 0);
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapRun, MapCompiler,
+                         testing::Values(compiler_case{"gcc", "-std=c99", compiler_case::c},
+                                         compiler_case{"clang", "-std=c11", compiler_case::c},
+                                         compiler_case{"g++", "-std=c++17", compiler_case::cxx},
+                                         compiler_case{"clang++", "-std=c++17", compiler_case::cxx},
+                                         compiler_case{"sdcc", "", compiler_case::sdcc}),
+                         [](const testing::TestParamInfo<compiler_case>& param) {
+                           std::string name =
+                               std::string(param.param.program) + param.param.standard;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+// A program that knows the set and the maps only from the header draws each
+// map's slots back, tile by tile, flipped as its attribute map says.
+std::string redraw_program() {
+  std::string text =
+      "#include <stdio.h>\n#include \"tiles.h\"\n\n"
+      "static int redraw(const char* path, const unsigned char* map, const unsigned char* attr,\n"
+      "                  int columns, int rows) {\n"
+      "  FILE* file = fopen(path, \"wb\");\n"
+      "  int ty, y, tx, x;\n"
+      "  if (!file) return 1;\n"
+      "  for (ty = 0; ty < rows; ++ty)\n"
+      "    for (y = 0; y < 8; ++y)\n"
+      "      for (tx = 0; tx < columns; ++tx)\n"
+      "        for (x = 0; x < 8; ++x) {\n"
+      "          const int i = ty * columns + tx;\n"
+      "          const int n = (map[i] - " + std::to_string(background_base) + ") & 0xFF;\n"
+      "          const int row = (attr[i] & 0x40) ? 7 - y : y;\n"
+      "          const int column = (attr[i] & 0x20) ? 7 - x : x;\n"
+      "          unsigned word;\n"
+      "          if (n >= bg_tiles_TILES) return 1;\n"
+      "          word = bg_tiles[n * 8 + row];\n"
+      "          fputc((int)(((word >> (7 - column)) & 1u) | (((word >> (15 - column)) & 1u) << 1)), file);\n"
+      "        }\n"
+      "  return fclose(file) != 0;\n"
+      "}\n\n"
+      "int main(void) {\n  int failed = 0;\n";
+  for (const map_region& r : map_regions) {
+    const std::string name = r.name;
+    text += "  failed |= redraw(\"" + name + ".bin\", " + name + ", " + name + "_attr, " + name +
+            "_COLUMNS, " + name + "_ROWS);\n";
+  }
+  return text + "  return failed;\n}\n";
+}
+
+class MapProgram : public testing::TestWithParam<const char*> {};
+
+TEST_P(MapProgram, RebuildsThePictureFromTheSetAndTheMaps) {
+  if (!tilecut_test::can_run_host_programs)
+    GTEST_SKIP() << "no compilers of the build machine here";
+  const std::string program = find_program(GetParam());
+  if (program.empty()) GTEST_SKIP() << GetParam() << " is not installed";
+  tilecut_test::temp_dir dir;
+  convert_map_run(dir);
+  dir.write("redraw.c", redraw_program());
+  std::vector<std::string> flags = strict;
+  flags.insert(flags.begin(), "-std=c99");
+  ASSERT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
+  ASSERT_EQ(run_in(dir, command(program, flags, {"redraw.c", "listing.o", "-o", "redraw"})), 0);
+  ASSERT_EQ(tilecut_test::run_host_program(dir, {(dir.path() / "redraw").string()}).status, 0);
+  const std::vector<std::uint8_t> pixels = background();
+  for (const map_region& r : map_regions) {
+    std::string slots;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      for (int x = r.x; x < r.x + r.width; ++x) {
+        slots += static_cast<char>(pixels[static_cast<std::size_t>(y * background_width + x)]);
+      }
+    }
+    EXPECT_EQ(dir.read(std::string(r.name) + ".bin"), slots) << r.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(MapRun, MapProgram, testing::Values("gcc", "clang"));
+
 }  // namespace
