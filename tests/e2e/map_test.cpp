@@ -302,4 +302,29 @@ TEST(MapRun, TileNamesAndOptionsWithoutASet) {
   }
 }
 
+// A run that stops at a missing bitmap still writes the set it gathered, and
+// the dependency file names the set, each map and each attribute map.
+TEST(MapRun, TheSetIsWrittenAlsoWhenTheRunStops) {
+  const std::vector<std::uint8_t> pixels = picture();
+  tilecut_test::bmp_layout bmp;
+  bmp.width = picture_width;
+  bmp.height = picture_height;
+  bmp.pixels = pixels;
+  temp_dir dir;
+  dir.write("p.bmp", tilecut_test::build_bmp(bmp));
+  dir.write("format.txt", "p.bmp 0 0 16 8 a.tilemap 0 1 2 3\nnope.bmp 0 0 8 8 b.tilemap 0 1 2 3\n");
+  const auto result =
+      tilecut_test::run_tilecut(dir, {"--tileset", "set.2bpp", "--flips", "--depfile", "deps.d"});
+  EXPECT_EQ(result.status, 255);
+  const map_case first{"", {{0, 0, 16, 8, "a.tilemap"}}, "set.2bpp", 0, 256, true};
+  const expected_run want = model(first, pixels);
+  EXPECT_EQ(dir.read("set.2bpp"), set_words(want.set));
+  EXPECT_EQ(dir.read("a.tilemap"), want.raw_maps.at("a.tilemap"));
+  EXPECT_EQ(dir.read("b.tilemap"), "");
+  const std::string rule = dir.read("deps.d").value_or("");
+  for (const char* target : {"a.tilemap", "a.attrmap", "b.tilemap", "b.attrmap", "set.2bpp"}) {
+    EXPECT_NE(rule.substr(0, rule.find(':')).find(target), std::string::npos) << target << "\n" << rule;
+  }
+}
+
 }  // namespace
