@@ -1,18 +1,26 @@
 // libFuzzer target for tilecut-view's readers: one input is one file, read
-// as an FR tile file, a listing or a raw tile file.
+// as an FR tile file, a listing, a raw tile file or a map.
 //
 // Byte 0 picks the reader: 0 the FR tile file, 1 the listing, 2 the raw tile
-// file, any other the one tilecut-view itself would take (FR by its magic,
-// else a listing by its first line, else raw). The rest is the file.
+// file, 3 a map run's listing (each array of bytes NAME drawn as a map of
+// its first tile array, flipped as the first NAME_attr says), 4 raw map
+// files (byte 1 the base, byte 2 the set's tiles, byte 3 odd when an
+// attribute map follows; then the set, then the map, and after its half the
+// attribute map), any other the one tilecut-view itself would take (FR by
+// its magic, else a listing by its first line, else raw). The rest is the
+// file.
 //
 // Beyond not crashing: a file that reads gives whole tiles in the grid it
-// claims, and a listing written back with tilecut's own formatter reads back
-// as the same arrays.
+// claims, a listing written back with tilecut's own formatter reads back as
+// the same arrays, and a map draws exactly when each byte names a set tile
+// and the attribute map is as long, each tile its set tile flipped.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +32,7 @@
 #include "platform/files.h"
 #include "view/fr_reader.h"
 #include "view/listing_reader.h"
+#include "view/map_reader.h"
 #include "view/picture.h"
 #include "view/raw_reader.h"
 
@@ -101,6 +110,68 @@ void fuzz_raw(std::span<const std::uint8_t> file) {
   if (read) draw_if_small(sheet);
 }
 
+void fuzz_map(const tilecut::tile_map& map, std::span<const std::uint16_t> set_words, int base) {
+  constexpr std::int64_t columns = 16;
+  const std::size_t set_tiles = set_words.size() / tilecut::tile_size;
+  bool fits = !map.attributes || map.attributes->size() == map.numbers.size();
+  for (const std::uint8_t byte : map.numbers) {
+    fits = fits && static_cast<std::size_t>((byte - base) & 0xFF) < set_tiles;
+  }
+  tilecut::tile_sheet sheet;
+  const bool drawn = tilecut::sheet_of_map(map, set_words, base, columns, sheet) == 0;
+  if (drawn != fits) invariant_broken("a map drawn or refused against the rule");
+  if (!drawn) return;
+  if (sheet.tile_count() != map.numbers.size()) invariant_broken("a map's tiles miscounted");
+  for (std::size_t at = 0; at < sheet.tile_count(); ++at) {
+    // Flipped again as its attribute byte says, each tile is its set tile.
+    std::uint16_t back[tilecut::tile_size];
+    const std::uint8_t attributes = map.attributes ? (*map.attributes)[at] : 0;
+    tilecut::flip_tile(sheet.words.data() + at * tilecut::tile_size, attributes, back);
+    const std::size_t number = static_cast<std::size_t>((map.numbers[at] - base) & 0xFF);
+    if (!std::equal(back, back + tilecut::tile_size,
+                    set_words.begin() + static_cast<std::ptrdiff_t>(number * tilecut::tile_size))) {
+      invariant_broken("a map's tile is not its set tile flipped");
+    }
+  }
+  draw_if_small(sheet);
+}
+
+void fuzz_map_listing(std::string_view text) {
+  std::vector<tilecut::tile_array> tiles;
+  std::vector<tilecut::byte_array> bytes;
+  if (tilecut::read_map_listing(text, "in.txt", tiles, bytes) != 0) return;
+  const std::vector<std::uint16_t> no_tiles;
+  const std::vector<std::uint16_t>& set = tiles.empty() ? no_tiles : tiles.front().words;
+  for (const tilecut::byte_array& numbers : bytes) {
+    const std::string attributes_name = numbers.name + "_attr";
+    tilecut::tile_map map{numbers.name, numbers.bytes, attributes_name, std::nullopt};
+    for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) {
+      if (it->name == attributes_name) map.attributes = std::span(it->bytes);
+    }
+    fuzz_map(map, set, 0);
+  }
+}
+
+void fuzz_raw_map(std::span<const std::uint8_t> file) {
+  if (file.size() < 3) return;
+  const int base = file[0];
+  const std::size_t set_size = std::size_t{file[1]} * tilecut::tile_bytes;
+  const bool attributes = (file[2] & 1u) != 0;
+  file = file.subspan(3);
+  if (file.size() < set_size) return;
+  std::vector<std::uint16_t> set;
+  if (!tilecut::parse_raw_tiles(file.first(set_size), set)) {
+    invariant_broken("a whole set not read");
+  }
+  file = file.subspan(set_size);
+  tilecut::tile_map map{"in.tilemap", file, "in.attrmap", std::nullopt};
+  if (attributes) {
+    map.numbers = file.first(file.size() / 2);
+    map.attributes = file.subspan(file.size() / 2);
+  }
+  fuzz_map(map, set, base);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,6 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 2:
       fuzz_raw(file);
+      break;
+    case 3:
+      fuzz_map_listing(text);
+      break;
+    case 4:
+      fuzz_raw_map(file);
       break;
     default:
       if (tilecut::is_fr_file(file)) {

@@ -49,10 +49,14 @@ void draw_tile(picture& out, const std::uint16_t* words, std::int32_t left, std:
 tile_sheet sheet_of_array(const tile_array& array, std::int64_t columns) {
   tile_sheet sheet;
   sheet.words = array.words;
+  lay_out(sheet, columns);
+  return sheet;
+}
+
+void lay_out(tile_sheet& sheet, std::int64_t columns) {
   const auto count = static_cast<std::int64_t>(sheet.tile_count());
   sheet.columns = std::min(columns, count);
   sheet.rows = sheet.columns > 0 ? (count + sheet.columns - 1) / sheet.columns : 0;
-  return sheet;
 }
 
 std::uint8_t grid_slot(const slot_greys& greys) {

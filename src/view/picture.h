@@ -34,6 +34,10 @@ inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 30;
 // An array laid out `columns` tiles wide (fewer when it has fewer tiles).
 tile_sheet sheet_of_array(const tile_array& array, std::int64_t columns);
 
+// Sets the sheet's columns and rows so: its tiles `columns` wide (fewer when
+// it has fewer tiles), rows enough to hold them all.
+void lay_out(tile_sheet& sheet, std::int64_t columns);
+
 // The slot grid lines are drawn in: the one whose grey is farthest from
 // slot 0's, so the lines show against blank tiles.
 std::uint8_t grid_slot(const slot_greys& greys);

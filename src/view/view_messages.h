@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "common/messages.h"
@@ -93,9 +94,33 @@ inline constexpr message bad_picture_name{
     "the array name %s cannot name a picture (it is . or .., or holds /, \\ or :)\n",
 };
 
-inline constexpr const message* table[] = {
-    &file_missing, &corrupt_data, &unsupported_format, &cannot_write, &out_of_memory,
-    &not_tiles,    &bad_line,     &no_tiles,           &no_array,     &bad_picture_name};
+// A map's byte names a tile past the set's end (%s: the map; %1, %2: the
+// tile's place across and down, from 0; %3: the byte; %4: the set's tiles).
+inline constexpr message past_set_end{
+    "%s \x82\xcc (%1, %2) \x82\xcc\x83o\x83"
+    "C\x83g %3 \x82\xaa\x8ew\x82\xb7\x83^\x83"
+    "C\x83\x8b\x82\xcd %4 \x8c\xc2\x82\xcc\x83^\x83"
+    "C\x83\x8b\x83Z\x83"
+    "b\x83g\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n",
+    "%s の (%1, %2) のバイト %3 が指すタイルは %4 個のタイルセットにありません\n",
+    "%s: the byte %3 at tile (%1, %2) names a tile past the end of the set of %4 tiles\n",
+};
+
+// An attribute map is not as long as its map (%s: the attribute map; %1: its
+// bytes; %2: the map's).
+inline constexpr message attribute_length{
+    "%s \x82\xcc\x92\xb7\x82\xb3 %1 \x83o\x83"
+    "C\x83g\x82\xaa\x83}\x83"
+    "b\x83v\x82\xcc %2 \x83o\x83"
+    "C\x83g\x82\xc6\x88\xe1\x82\xa2\x82\xdc\x82\xb7\n",
+    "%s の長さ %1 バイトがマップの %2 バイトと違います\n",
+    "%s: the attribute map holds %1 bytes, its map %2\n",
+};
+
+inline constexpr const message* table[] = {&file_missing,     &corrupt_data,  &unsupported_format,
+                                           &cannot_write,     &out_of_memory, &not_tiles,
+                                           &bad_line,         &no_tiles,      &no_array,
+                                           &bad_picture_name, &past_set_end,  &attribute_length};
 
 }  // namespace tilecut::view_messages
 
@@ -104,5 +129,10 @@ namespace tilecut {
 // Prints one message to standard output, its "%s" replaced by the name and its
 // "%d" by the line number.
 void report_line(const message& text, std::string_view name, std::int64_t line);
+
+// Prints one message with its "%s" replaced by the name and "%1", "%2" ... by
+// the figures, in every form.
+void report_figures(const message& text, std::string_view name,
+                    std::initializer_list<std::string_view> figures);
 
 }  // namespace tilecut

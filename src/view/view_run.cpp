@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/output_name.h"
+#include "formats/raw_tile_format.h"
 #include "platform/files.h"
 #include "view/fr_reader.h"
 #include "view/listing_reader.h"
+#include "view/map_reader.h"
 #include "view/picture_file.h"
 #include "view/raw_reader.h"
 #include "view/view_messages.h"
@@ -28,6 +31,10 @@ int read_input(const std::string& name, std::string& bytes) {
   }
   report(view_messages::out_of_memory);
   return -1;
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 int draw_to(const tile_sheet& sheet, std::string_view tiles_name, const draw_options& options,
@@ -84,6 +91,62 @@ int draw_every_array(const std::vector<tile_array>& arrays, const view_options& 
   return status;
 }
 
+int draw_map(const tile_map& map, std::span<const std::uint16_t> set_words,
+             const view_options& options) {
+  tile_sheet sheet;
+  if (sheet_of_map(map, set_words, options.base, options.columns, sheet) != 0 ||
+      draw_to(sheet, map.name, options.draw, options.output) != 0) {
+    return view_status_failed;
+  }
+  return view_status_drawn;
+}
+
+int draw_raw_map(const std::string& map_bytes, const view_options& options) {
+  if (!valid_output_name(options.output)) return view_status_failed;
+  std::string set_bytes;
+  if (read_input(*options.tileset, set_bytes) != 0) return view_status_failed;
+  std::vector<std::uint16_t> set_words;
+  if (!parse_raw_tiles(bytes_of(set_bytes), set_words)) {
+    report(view_messages::corrupt_data, *options.tileset);
+    return view_status_failed;
+  }
+  tile_map map{options.input, bytes_of(map_bytes), {}, std::nullopt};
+  std::string attribute_bytes;
+  if (options.attrmap) {
+    if (read_input(*options.attrmap, attribute_bytes) != 0) return view_status_failed;
+    map.attributes_name = *options.attrmap;
+    map.attributes = bytes_of(attribute_bytes);
+  }
+  return draw_map(map, set_words, options);
+}
+
+template <typename Array>
+const Array* first_named(const std::vector<Array>& arrays, std::string_view name) {
+  for (const Array& array : arrays) {
+    if (array.name == name) return &array;
+  }
+  return nullptr;
+}
+
+// The map is the byte array `--array`, with NAME_attr when the listing holds
+// it; the set is the tile array `--tileset-array`.
+int draw_listing_map(std::string_view text, const view_options& options) {
+  std::vector<tile_array> tiles;
+  std::vector<byte_array> bytes;
+  if (read_map_listing(text, options.input, tiles, bytes) != 0) return view_status_failed;
+  const byte_array* numbers = first_named(bytes, *options.array);
+  const tile_array* set = first_named(tiles, *options.tileset_array);
+  if (numbers == nullptr || set == nullptr) {
+    report(view_messages::no_array, numbers == nullptr ? *options.array : *options.tileset_array);
+    return view_status_failed;
+  }
+  const std::string attributes_name = numbers->name + std::string(attribute_array_suffix);
+  const byte_array* attributes = first_named(bytes, attributes_name);
+  tile_map map{numbers->name, numbers->bytes, attributes_name, std::nullopt};
+  if (attributes != nullptr) map.attributes = std::span<const std::uint8_t>(attributes->bytes);
+  return draw_map(map, set->words, options);
+}
+
 int draw_listing(std::string_view text, const view_options& options) {
   std::vector<tile_array> arrays;
   if (read_listing(text, options.input, arrays) != 0) return view_status_failed;
@@ -103,8 +166,9 @@ int draw_listing(std::string_view text, const view_options& options) {
 int run_view(const view_options& options) {
   std::string bytes;
   if (read_input(options.input, bytes) != 0) return view_status_failed;
-  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                           bytes.size());
+  // The command line let --tileset through only with a raw map.
+  if (options.tileset) return draw_raw_map(bytes, options);
+  const std::span<const std::uint8_t> file = bytes_of(bytes);
   // A raw tile file has no magic to know it by: its name tells.
   if (is_raw_tile_name(options.input)) {
     if (!valid_output_name(options.output)) return view_status_failed;
@@ -127,7 +191,7 @@ int run_view(const view_options& options) {
   const std::string_view text(bytes);
   if (is_listing(text)) {
     if (options.array && !valid_output_name(options.output)) return view_status_failed;
-    return draw_listing(text, options);
+    return options.tileset_array ? draw_listing_map(text, options) : draw_listing(text, options);
   }
   report(view_messages::not_tiles, options.input);
   return view_status_failed;

@@ -106,6 +106,55 @@ TEST(ListingReader, NamesTheFirstLineThatDoesNotFit) {
   }
 }
 
+// A map run's listing: its maps are arrays of bytes, which read_map_listing
+// reads and read_listing skips, keeping the set; a line that fits neither
+// kind is named where the reading that got further stopped.
+TEST(ListingReader, ReadsAMapRunsListing) {
+  const std::string maps =
+      "const unsigned char bg[]={\r\n\t0x00, 0x01, 0xFF, 0x0a, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, "
+      "0x00, 0x00, 0x00, 0x00, 0x00, 0x07, \r\n\t0x2, \r\n};\r\n"
+      "const unsigned char bg_attr[]={\r\n\t0x20, 0x40, 0x60, \r\n};\r\n";
+  const std::string text = maps + tilecut_test::reference_array("set", words_a);
+  std::vector<tilecut::tile_array> tiles;
+  std::vector<tilecut::byte_array> bytes;
+  ASSERT_EQ(tilecut::read_map_listing(text, "output.txt", tiles, bytes), 0);
+  ASSERT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles[0].name, "set");
+  EXPECT_EQ(tiles[0].words, words_a);
+  ASSERT_EQ(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0].name, "bg");
+  EXPECT_EQ(bytes[0].bytes, (std::vector<std::uint8_t>{0, 1, 0xFF, 0x0A, 0x10, 0, 0, 0, 0, 0, 0, 0,
+                                                       0, 0, 0, 7, 2}));
+  EXPECT_EQ(bytes[1].name, "bg_attr");
+  EXPECT_EQ(bytes[1].bytes, (std::vector<std::uint8_t>{0x20, 0x40, 0x60}));
+
+  std::vector<tilecut::tile_array> arrays;
+  ASSERT_EQ(tilecut::read_listing(text, "output.txt", arrays), 0);
+  ASSERT_EQ(arrays.size(), 1u);
+  EXPECT_EQ(arrays[0].name, "set");
+  EXPECT_EQ(arrays[0].words, words_a);
+
+  const std::string tile = "\t0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0, 0x0,\r\n";
+  const std::pair<std::string, int> faults[] = {
+      {maps + "const unsigned char fg[]={\r\n\t0x100, \r\n};\r\n", 9},  // past a byte
+      {"short A[]={\r\n" + tile + "\t0x00, \r\n};\r\n", 3},             // a byte among tiles
+      {maps + "short A[]={\r\n" + tile, 0},
+  };
+  for (const auto& [bad, line] : faults) {
+    SCOPED_TRACE(bad);
+    const std::string expected =
+        line == 0 ? "out.txt のデータが壊れています\n"
+                  : "out.txt の " + std::to_string(line) + " 行目はタイルの行ではありません\n";
+    for (const bool as_map : {false, true}) {
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(as_map ? tilecut::read_map_listing(bad, "out.txt", tiles, bytes)
+                       : tilecut::read_listing(bad, "out.txt", arrays),
+                -1);
+      EXPECT_EQ(::testing::internal::GetCapturedStdout(), cp932(expected)) << as_map;
+    }
+  }
+}
+
 TEST(ListingReader, RecognisesAListingByItsFirstLine) {
   const std::pair<const char*, bool> cases[] = {
       {"short A[]={\r\n", true},
