@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "floor_io.h"
+
 namespace {
 
 std::uint32_t big_endian_u32(const unsigned char* at) {
@@ -54,30 +56,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: io_floor INPUT OUTPUT BYTES\n");
     return 2;
   }
-  std::FILE* in = std::fopen(argv[1], "rb");
-  if (!in || std::fseek(in, 0, SEEK_END) != 0) return 1;
-  const long length = std::ftell(in);
-  if (length < 0 || std::fseek(in, 0, SEEK_SET) != 0) return 1;
-  const auto size = static_cast<std::size_t>(length);
-  std::unique_ptr<char[]> bytes(new char[size + 1]);
-  if (std::fread(bytes.get(), 1, size, in) != size) return 1;
-  std::fclose(in);
+  std::size_t size = 0;
+  const std::unique_ptr<char[]> bytes = floor_io::read_whole(argv[1], size);
+  if (!bytes) return 1;
   if (size >= 8 && std::memcmp(bytes.get(), "\x89PNG", 4) == 0 &&
       !inflate_png(reinterpret_cast<const unsigned char*>(bytes.get()), size)) {
     std::fprintf(stderr, "io_floor: %s is no 8-bit one-sample PNG\n", argv[1]);
     return 1;
   }
 
-  std::FILE* out = std::fopen(argv[2], "wb");
-  if (!out) return 1;
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  static char block[1 << 16];
-  std::memset(block, 'x', sizeof block);
-  std::size_t left = std::strtoull(argv[3], nullptr, 10);
-  while (left > 0) {
-    const std::size_t n = left < sizeof block ? left : sizeof block;
-    if (std::fwrite(block, 1, n, out) != n) return 1;
-    left -= n;
-  }
-  return std::fclose(out) == 0 ? 0 : 1;
+  return floor_io::write_bytes(argv[2], argv[3]);
 }

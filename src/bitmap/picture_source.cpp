@@ -127,17 +127,6 @@ pixel_colour colour_at(const picture_source& picture, std::int32_t x, std::int32
 
 namespace {
 
-// "(x, y)": where a pixel is, for its message.
-std::string pixel_text(std::int32_t x, std::int32_t y) {
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "(" + string.
-  std::string text = "(";
-  text += std::to_string(x);
-  text += ", ";
-  text += std::to_string(y);
-  text += ')';
-  return text;
-}
-
 // The position a pixel takes: that of `transparent` at alpha 0, else that of
 // its colour when it is opaque; -1 when the list has none for it.
 int position_for(const pixel_colour& colour, const colour_lookup& lookup,
@@ -151,13 +140,13 @@ int position_for(const pixel_colour& colour, const colour_lookup& lookup,
 int report_unmatched(const pixel_colour& colour, std::int32_t x, std::int32_t y,
                      std::string_view name) {
   if (colour.alpha != 0 && colour.alpha != 255) {
-    report(messages::half_transparent, name, pixel_text(x, y) + " " + std::to_string(colour.alpha));
+    report(messages::half_transparent, name, place_text(x, y) + " " + std::to_string(colour.alpha));
     return -1;
   }
   const std::string what = colour.alpha == 0    ? std::string("transparent")
                            : colour.has_colour ? colour_text(colour.rgb)
                                                : "index " + std::to_string(colour.index);
-  report(messages::colour_not_listed, name, pixel_text(x, y) + " " + what);
+  report(messages::colour_not_listed, name, place_text(x, y) + " " + what);
   return -1;
 }
 

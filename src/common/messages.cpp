@@ -224,6 +224,16 @@ void write_build_message(severity level, const build_message& text, std::string_
   write_build(level, text.japanese, text.english, name, figures, tag, at_place);
 }
 
+std::string place_text(std::int64_t x, std::int64_t y) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "(" + string.
+  std::string text = "(";
+  text += std::to_string(x);
+  text += ", ";
+  text += std::to_string(y);
+  text += ')';
+  return text;
+}
+
 std::string escaped_name(std::string_view name) {
   std::string out;
   out.reserve(name.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -366,6 +367,9 @@ enum class severity { error, warning, note };
 void write_build_message(severity level, const build_message& text, std::string_view name,
                          std::initializer_list<figure> figures, std::string_view tag = {},
                          bool at_place = true);
+
+// "(x, y)": where a pixel is, as messages show it.
+std::string place_text(std::int64_t x, std::int64_t y);
 
 // The name with control bytes written as \xHH, as build messages show names.
 std::string escaped_name(std::string_view name);

@@ -12,16 +12,6 @@
 namespace tilecut {
 namespace {
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) on "(" + string.
-std::string place_text(std::int64_t x, std::int64_t y) {
-  std::string text = "(";
-  text += std::to_string(x);
-  text += ", ";
-  text += std::to_string(y);
-  text += ')';
-  return text;
-}
-
 struct field_name {
   std::string_view japanese;
   std::string_view english;

@@ -120,6 +120,35 @@ struct compiler_case {
   enum { c, cxx, sdcc } language;
 };
 
+// The listing as C (and, with the header first, C++ and SDCC's C) compiles
+// with warnings as errors.
+void expect_compiles(const compiler_case& c, const std::string& program,
+                     const tilecut_test::temp_dir& dir, const std::string& c_source) {
+  std::vector<std::string> flags = strict;
+  flags.insert(flags.begin(), c.standard);
+  switch (c.language) {
+    case compiler_case::c:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", c_source, "-o", "listing.o"})), 0);
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::cxx:
+      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})), 0);
+      break;
+    case compiler_case::sdcc:
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", c_source}), 0);
+      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
+      break;
+  }
+}
+
+std::string compiler_test_name(const testing::TestParamInfo<compiler_case>& param) {
+  std::string name = std::string(param.param.program) + param.param.standard;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
+
 class Compiler : public testing::TestWithParam<compiler_case> {};
 
 TEST_P(Compiler, TakesTheListingAndTheHeaderWithWarningsAsErrors) {
@@ -132,23 +161,7 @@ TEST_P(Compiler, TakesTheListingAndTheHeaderWithWarningsAsErrors) {
     SCOPED_TRACE(run.element);
     tilecut_test::temp_dir dir;
     convert(dir, run.options, run.listing);
-    std::vector<std::string> flags = strict;
-    flags.insert(flags.begin(), c.standard);
-    switch (c.language) {
-      case compiler_case::c:
-        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", run.c_source, "-o", "listing.o"})),
-                  0);
-        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
-        break;
-      case compiler_case::cxx:
-        EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})),
-                  0);
-        break;
-      case compiler_case::sdcc:
-        EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", run.c_source}), 0);
-        EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
-        break;
-    }
+    expect_compiles(c, program, dir, run.c_source);
   }
 }
 
@@ -160,14 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Listing, Compiler,
                                          compiler_case{"g++", "-std=c++17", compiler_case::cxx},
                                          compiler_case{"clang++", "-std=c++17", compiler_case::cxx},
                                          compiler_case{"sdcc", "", compiler_case::sdcc}),
-                         [](const testing::TestParamInfo<compiler_case>& param) {
-                           std::string name =
-                               std::string(param.param.program) + param.param.standard;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         compiler_test_name);
 
 // A program that knows the arrays only from the header writes each one's
 // bytes, low byte first, counting its words with NAME_TILES, and prints each
@@ -308,21 +314,7 @@ TEST_P(MapCompiler, TakesTheMapRunsListingAndHeaderWithWarningsAsErrors) {
   if (program.empty()) GTEST_SKIP() << c.program << " is not installed";
   tilecut_test::temp_dir dir;
   convert_map_run(dir);
-  std::vector<std::string> flags = strict;
-  flags.insert(flags.begin(), c.standard);
-  switch (c.language) {
-    case compiler_case::c:
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "listing.c", "-o", "listing.o"})), 0);
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.c", "-o", "h.o"})), 0);
-      break;
-    case compiler_case::cxx:
-      EXPECT_EQ(run_in(dir, command(program, flags, {"-c", "with_header.cpp", "-o", "h.o"})), 0);
-      break;
-    case compiler_case::sdcc:
-      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "listing.c"}), 0);
-      EXPECT_EQ(run_in(dir, {program, "-msm83", "--Werror", "-c", "with_header.c"}), 0);
-      break;
-  }
+  expect_compiles(c, program, dir, "listing.c");
 }
 
 INSTANTIATE_TEST_SUITE_P(MapRun, MapCompiler,
@@ -331,14 +323,7 @@ INSTANTIATE_TEST_SUITE_P(MapRun, MapCompiler,
                                          compiler_case{"g++", "-std=c++17", compiler_case::cxx},
                                          compiler_case{"clang++", "-std=c++17", compiler_case::cxx},
                                          compiler_case{"sdcc", "", compiler_case::sdcc}),
-                         [](const testing::TestParamInfo<compiler_case>& param) {
-                           std::string name =
-                               std::string(param.param.program) + param.param.standard;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+                         compiler_test_name);
 
 // A program that knows the set and the maps only from the header draws each
 // map's slots back, tile by tile, flipped as its attribute map says.
