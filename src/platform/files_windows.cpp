@@ -63,6 +63,48 @@ bool is_wide_directory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// failure_reason reads errno, as on POSIX: the C library sets it for its own
+// calls; the Win32 calls' errors, and the cases where Windows says less than
+// POSIX does (a directory opened as a file is only "access denied"), are
+// put into it here.
+void set_errno_from_last_error() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      errno = ENOENT;
+      break;
+    case ERROR_ACCESS_DENIED:
+      errno = EACCES;
+      break;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      errno = EEXIST;
+      break;
+    case ERROR_DIRECTORY:
+      errno = ENOTDIR;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    default:
+      errno = EIO;
+      break;
+  }
+}
+
+// The path, or a directory on the way to it, is a file.
+bool file_on_the_way(const std::wstring& path) {
+  for (std::size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != L'\\' && path[end] != L'/') continue;
+    const DWORD attributes = GetFileAttributesW(path.substr(0, end).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Whether the name's last byte is a separator. In a double-byte code page
 // such as Shift_JIS the byte of a backslash is also the second byte of some
 // characters (表, ソ), and a directory whose name ends in one of them still
@@ -122,8 +164,10 @@ int open_file_descriptor(std::string_view name) {
   struct _stat64 status {};
   if (fd >= 0 && (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) == _S_IFDIR)) {
     _close(fd);
+    errno = EISDIR;
     return -1;
   }
+  if (fd < 0 && is_wide_directory(path)) errno = EISDIR;
   return fd;
 }
 
@@ -161,7 +205,10 @@ std::FILE* open_for_reading(std::string_view name) {
 
 std::FILE* create_file(std::string_view name) {
   std::wstring path;
-  return wide_name(name, path) ? _wfopen(path.c_str(), L"wb") : nullptr;
+  if (!wide_name(name, path)) return nullptr;
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
+  if (!file && is_wide_directory(path)) errno = EISDIR;
+  return file;
 }
 
 std::FILE* create_new_file(std::string_view name, bool& exists) {
@@ -178,8 +225,10 @@ bool replace_file(std::string_view from, std::string_view to) {
   std::wstring from_path;
   std::wstring to_path;
   // std::rename refuses an existing target on Windows.
-  return wide_name(from, from_path) && wide_name(to, to_path) &&
-         MoveFileExW(from_path.c_str(), to_path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!wide_name(from, from_path) || !wide_name(to, to_path)) return false;
+  if (MoveFileExW(from_path.c_str(), to_path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  set_errno_from_last_error();
+  return false;
 }
 
 bool remove_file(std::string_view name) {
@@ -194,7 +243,10 @@ bool is_directory(std::string_view name) {
 
 bool change_directory(std::string_view name) {
   std::wstring path;
-  return wide_name(name, path) && _wchdir(path.c_str()) == 0;
+  if (!wide_name(name, path)) return false;
+  if (_wchdir(path.c_str()) == 0) return true;
+  if (file_on_the_way(path)) errno = ENOTDIR;
+  return false;
 }
 
 bool is_absolute_name(std::string_view name) {
@@ -300,9 +352,13 @@ bool make_directories(std::string_view name) {
   for (std::size_t end = 1; end <= path.size(); ++end) {
     if (end < path.size() && (!separator(end) || separator(end - 1))) continue;
     const std::wstring part = path.substr(0, end);
-    if (!is_wide_directory(part)) CreateDirectoryW(part.c_str(), nullptr);
+    if (!is_wide_directory(part) && !CreateDirectoryW(part.c_str(), nullptr)) {
+      set_errno_from_last_error();
+    }
   }
-  return is_wide_directory(path);
+  if (is_wide_directory(path)) return true;
+  if (file_on_the_way(path)) errno = ENOTDIR;
+  return false;
 }
 
 std::uint64_t process_id() { return GetCurrentProcessId(); }

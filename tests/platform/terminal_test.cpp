@@ -36,10 +36,18 @@ TEST(Console, AFileIsNoTerminal) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(terminal_style_of(file.get()), std::nullopt);
 #if defined(_WIN32)
-  // Only a console is written in its own way.
+  // A file, a build's log, takes English and UTF-8 as they are; Japanese in
+  // another codeset is left to the caller's English.
   const line_piece pieces[] = {{"text", false}};
-  EXPECT_FALSE(write_terminal_line(file.get(), terminal_style{}, pieces));
-  EXPECT_EQ(written_to(file.get()), "");
+  EXPECT_TRUE(write_terminal_line(file.get(), terminal_style{}, pieces));
+  EXPECT_EQ(written_to(file.get()), "text");
+  const file_pointer other(std::tmpfile());
+  ASSERT_NE(other, nullptr);
+  terminal_style euc;
+  euc.language = terminal_language::japanese;
+  euc.codeset = "eucJP";
+  EXPECT_FALSE(write_terminal_line(other.get(), euc, pieces));
+  EXPECT_EQ(written_to(other.get()), "");
 #endif
 }
 
