@@ -81,6 +81,15 @@ std::vector<std::uint8_t> picture() {
   return pixels;
 }
 
+// The picture as an 8-bit bitmap.
+std::string picture_file(const std::vector<std::uint8_t>& pixels) {
+  tilecut_test::bmp_layout bmp;
+  bmp.width = picture_width;
+  bmp.height = picture_height;
+  bmp.pixels = pixels;
+  return tilecut_test::build_bmp(bmp);
+}
+
 struct entry {
   int x, y, width, height;
   std::string name;  // NAME.tilemap for a raw map, else an array
@@ -186,14 +195,10 @@ TEST(MapRun, EveryFormAgainstTheModel) {
        "tiles", 7, 256, true},
   };
   const std::vector<std::uint8_t> pixels = picture();
-  tilecut_test::bmp_layout bmp;
-  bmp.width = picture_width;
-  bmp.height = picture_height;
-  bmp.pixels = pixels;
   for (const map_case& c : cases) {
     SCOPED_TRACE(c.what);
     temp_dir dir;
-    dir.write("p.bmp", tilecut_test::build_bmp(bmp));
+    dir.write("p.bmp", picture_file(pixels));
     std::string jobs;
     for (const entry& e : c.entries) {
       jobs += "p.bmp " + std::to_string(e.x) + " " + std::to_string(e.y) + " " + std::to_string(e.width) +
@@ -233,10 +238,6 @@ TEST(MapRun, EveryFormAgainstTheModel) {
 // its raw map left empty, and the entries after it go on.
 TEST(MapRun, MaxTilesSkipsAnEntryWhole) {
   const std::vector<std::uint8_t> pixels = picture();
-  tilecut_test::bmp_layout bmp;
-  bmp.width = picture_width;
-  bmp.height = picture_height;
-  bmp.pixels = pixels;
   map_case c{"", {{0, 0, 16, 8, "a.tilemap"}, {0, 0, 64, 32, "all.tilemap"}, {0, 0, 8, 8, "again"}}};
   const expected_run unlimited = model(c, pixels);
   const int after_first = static_cast<int>(model({"", {c.entries[0]}}, pixels).set.size());
@@ -247,7 +248,7 @@ TEST(MapRun, MaxTilesSkipsAnEntryWhole) {
     c.max_tiles = max_tiles;
     const expected_run want = model(c, pixels);
     temp_dir dir;
-    dir.write("p.bmp", tilecut_test::build_bmp(bmp));
+    dir.write("p.bmp", picture_file(pixels));
     dir.write("format.txt", "p.bmp 0 0 16 8 a.tilemap 0 1 2 3\np.bmp 0 0 64 32 all.tilemap 0 1 2 3\n"
                             "p.bmp 0 0 8 8 again 0 1 2 3\n");
     const auto result = tilecut_test::run_tilecut(
@@ -306,12 +307,8 @@ TEST(MapRun, TileNamesAndOptionsWithoutASet) {
 // the dependency file names the set, each map and each attribute map.
 TEST(MapRun, TheSetIsWrittenAlsoWhenTheRunStops) {
   const std::vector<std::uint8_t> pixels = picture();
-  tilecut_test::bmp_layout bmp;
-  bmp.width = picture_width;
-  bmp.height = picture_height;
-  bmp.pixels = pixels;
   temp_dir dir;
-  dir.write("p.bmp", tilecut_test::build_bmp(bmp));
+  dir.write("p.bmp", picture_file(pixels));
   dir.write("format.txt", "p.bmp 0 0 16 8 a.tilemap 0 1 2 3\nnope.bmp 0 0 8 8 b.tilemap 0 1 2 3\n");
   const auto result =
       tilecut_test::run_tilecut(dir, {"--tileset", "set.2bpp", "--flips", "--depfile", "deps.d"});
